@@ -1,0 +1,54 @@
+#pragma once
+// In-memory terminal for tests: keys come from a script, beeps and waits are
+// recorded, and a snapshot of the screen is kept each time the program waits
+// for a key. When the script is used up and the program waits for one more
+// key, WaitKey throws ScriptEnded so the scripted run unwinds; the test then
+// asserts on the screen and the records.
+
+#include <string_view>
+#include <vector>
+
+#include "host/console.hpp"
+
+namespace host {
+
+struct ScriptEnded {};
+
+class ScriptedTerminal : public Terminal {
+ public:
+  // Queues characters as typed ("\r" is Enter).
+  ScriptedTerminal& Type(std::string_view characters);
+  // Queues one extended key by its second code (host::ext).
+  ScriptedTerminal& Press(uint8_t extended_code);
+  ScriptedTerminal& Push(Key key);
+  bool ScriptEmpty() const { return next_ >= script_.size(); }
+  size_t KeysTaken() const { return next_; }
+
+  void Present(const TextScreen& screen) override;
+  std::optional<Key> PollKey() override;
+  Key WaitKey() override;
+  void Sound(int frequency_hz, int duration_ms) override;
+  void Sleep(int milliseconds) override;
+
+  struct Tone {
+    int frequency_hz;
+    int duration_ms;
+  };
+  const std::vector<Tone>& Tones() const { return tones_; }
+  size_t BeepCount() const { return tones_.size(); }
+  long long SleptMilliseconds() const { return slept_ms_; }
+  // The screen as it stood when the program asked for key k (0-based).
+  const std::vector<TextScreen>& Snapshots() const { return snapshots_; }
+  int PresentCount() const { return presents_; }
+
+ private:
+  std::vector<Key> script_;
+  size_t next_ = 0;
+  std::vector<Tone> tones_;
+  long long slept_ms_ = 0;
+  std::vector<TextScreen> snapshots_;
+  TextScreen last_;
+  int presents_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,120 @@
+#pragma once
+// The radio's code plug: a byte-exact image of its EEPROM with the items that
+// travel with it, the fixed map of named offsets through which every routine
+// addresses the image, the blank defaults and the checksum.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "host/console.hpp"
+
+// Every offset into the image has one name here. Entries marked "in record"
+// are offsets inside a mode record; "relative" ones are inside a section.
+namespace CodePlugMap {
+inline constexpr int ImageFirst = 0;
+inline constexpr int ImageLast = 0x1FFF;
+inline constexpr int BoardImageFirst = 0;
+inline constexpr int BoardImageLast = 119;
+inline constexpr int SizeWord = 0;
+inline constexpr int ChecksumWord = 2;
+inline constexpr int SlavedAllocation = 4;
+inline constexpr int HeaderByte5 = 5;
+inline constexpr int HeaderByte6 = 6;
+inline constexpr int HeaderByte7 = 7;
+inline constexpr int UserModeCount = 8;
+inline constexpr int ModeRecordWidth = 9;
+inline constexpr int AlertVolumeByte = 10;
+inline constexpr int DefaultSquelch = 11;
+inline constexpr int AlertToneFlags = 12;
+inline constexpr int RadioFlags = 13;
+inline constexpr int HomeMode = 14;
+inline constexpr int TotalModeCount = 15;
+inline constexpr int ScanRxHangTime = 16;
+inline constexpr int ScanTxHangTime = 17;
+inline constexpr int HeaderBytes20 = 20;
+inline constexpr int CodeListBase = 24;
+inline constexpr int OperatorMplCount = 26;
+inline constexpr int CodeListCount = 31;
+inline constexpr int HeaderByte40 = 40;
+inline constexpr int FrontRearByte = 48;
+inline constexpr int SirenSection = 64;
+inline constexpr int EncryptionSection = 72;
+inline constexpr int EncryptionOwnerPos = 2;
+inline constexpr int SignallingSection = 80;
+inline constexpr int SignallingOwnerPos = 2;
+inline constexpr int BoardOwnerPos = 10;
+inline constexpr int PttIdSection = 104;
+inline constexpr int PttIdOwnerPos = 2;
+inline constexpr int DtmfSection = 112;
+inline constexpr int DtmfOwnerPos = 7;
+inline constexpr int RepeaterSection = 144;
+inline constexpr int SingleToneSection = 160;
+inline constexpr int ModeTableStart = 256;
+inline constexpr int ModeRxFrequency = 0;
+inline constexpr int ModeTxFrequency = 3;
+inline constexpr int ModeCodeRef = 6;
+inline constexpr int ModeTimerByte = 7;
+inline constexpr int ModeScanByte = 8;
+inline constexpr int ModeFeatureByte = 9;
+inline constexpr int ModeSlavedByte = 10;
+inline constexpr int ModePriorityOne = 11;
+inline constexpr int ModePriorityTwo = 12;
+inline constexpr int ModeAltTxFrequency = 13;
+inline constexpr int ModeScanList = 16;
+inline constexpr int BandCount = 12;
+}  // namespace CodePlugMap
+
+inline constexpr int kImageSize = CodePlugMap::ImageLast + 1;
+inline constexpr int kSignallingBoardSize = CodePlugMap::BoardImageLast + 1;
+inline constexpr int kEncryptionBoardSize = 512;
+inline constexpr int kDescriptionLength = 79;
+inline constexpr int kRadioTailLength = 16;
+
+// SizeClass values: the first byte of a data file.
+inline constexpr uint8_t kSize2K = 1;
+inline constexpr uint8_t kSize8K = 0;
+inline constexpr uint16_t kLastAddress2K = 0x07FF;
+inline constexpr uint16_t kLastAddress8K = 0x1FFF;
+
+struct CodePlug {
+  uint8_t SizeClass = kSize2K;
+  std::array<uint8_t, kImageSize> image{};
+  uint16_t BandIndex = 0;
+  std::string RadioDescription = " ";
+  std::array<uint8_t, kSignallingBoardSize> SignallingBoardImage{};
+  std::array<uint8_t, kEncryptionBoardSize> EncryptionBoardImage{};
+  uint8_t spare = 0;
+
+  // Working copies taken from the image after every input.
+  int LastAddress = kLastAddress2K;
+  int RecordWidth = 24;
+  int CodeListAddress = 0x0700;
+
+  // Limits set by SetModeLimits.
+  int MaxCodeEntries = 32;
+  int MplEntries = 16;
+  int MaxModes = 32;
+
+  uint8_t& Byte(int offset) { return image[static_cast<size_t>(offset)]; }
+  uint8_t Byte(int offset) const { return image[static_cast<size_t>(offset)]; }
+  // Big-endian 16-bit words of the image.
+  uint16_t Word(int offset) const;
+  void SetWord(int offset, uint16_t value);
+  // Offset of mode record m (1-based).
+  int ModeRecord(int mode) const { return CodePlugMap::ModeTableStart + (mode - 1) * RecordWidth; }
+};
+
+// Clears everything an input fills: the whole image, the description, the
+// band and the signalling board image.
+void ClearCodePlug(CodePlug& plug);
+void BlankCodePlug(CodePlug& plug, uint8_t size_class);
+void SetModeLimits(CodePlug& plug, uint8_t size_class);
+// Copies the last address, the record width and the code list base from the
+// image into their working copies.
+void TakeWorkingCopies(CodePlug& plug);
+uint16_t ComputeChecksum(const CodePlug& plug);
+void StoreChecksum(CodePlug& plug);
+// On a mismatch clears the screen, shows "Bad check sum. Can not enter data."
+// and returns false.
+bool VerifyChecksum(host::Console& console, CodePlug& plug);

@@ -1,0 +1,38 @@
+#pragma once
+// The radio programmer's main program: title, input cycle, input selection,
+// SYSTEM MENU and exit. RadioProgram is the program-wide state the shell owns
+// and passes by reference to every routine.
+
+#include <cstdint>
+
+#include "host/host.hpp"
+#include "radio/model/code_plug.hpp"
+#include "radio/model/installed_options.hpp"
+
+enum class InputChoice { Create, Read, Load };
+enum class MenuResult { InputAgain, Exit };
+
+struct RadioProgram {
+  explicit RadioProgram(host::Host& h) : host(h) {}
+
+  host::Host& host;
+  CodePlug plug;
+  InstalledOptions options;
+  InputChoice choice = InputChoice::Create;
+  bool KeepRunning = true;
+  int SystemMenuItem = 1;
+  bool DirectoryListing = true;
+  char DataDrive = 'C';
+  // Bit 15 set for COM2; low byte the calibrated delay count.
+  uint16_t PortWord = 0;
+  bool ModeEditStarted = false;
+};
+
+// Runs the whole program; returns the process exit code (0).
+int RunRadioProgrammer(host::Host& host);
+
+void ShowTitleScreen(RadioProgram& program);
+void InputSelection(RadioProgram& program);
+MenuResult SystemMenu(RadioProgram& program);
+void DrawSystemMenu(RadioProgram& program, int highlighted);
+void DrawMenuLine(RadioProgram& program, int line);

@@ -1,0 +1,27 @@
+#pragma once
+// An in-memory host for tests: scripted keys, recorded beeps, a memory
+// printer. A test types its keys, runs the routine under test through
+// RunScript (which stops quietly when the script is used up) and asserts on
+// the screen.
+
+#include <functional>
+#include <string>
+
+#include "host/host.hpp"
+#include "host/scripted_terminal.hpp"
+
+struct TestHost {
+  host::ScriptedTerminal terminal;
+  host::Console console{terminal};
+  host::MemoryPrinter printer;
+  host::Host host{console, printer};
+
+  host::TextScreen& Screen() { return console.Screen(); }
+  // Runs body; returns false when it ended because the key script ran out.
+  bool RunScript(const std::function<void()>& body);
+  // Text at (column, row), length characters.
+  std::string Text(int column, int row, int length) const;
+  std::string Row(int row) const;
+  // True when some row of the screen contains text.
+  bool ScreenContains(const std::string& text) const;
+};
