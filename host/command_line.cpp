@@ -1,0 +1,82 @@
+#include "host/command_line.hpp"
+
+#include <functional>
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+struct OptionSpec {
+  std::string_view name;     // without the leading "--"
+  std::string_view argument; // empty when the option takes none
+  std::string_view help;
+  // Stores the value; returns an error text, empty when accepted.
+  std::function<std::string(ProgramOptions&, const std::string&)> apply;
+};
+
+const std::vector<OptionSpec>& Specs() {
+  static const std::vector<OptionSpec> specs = {
+      {"help", "", "show this help and exit",
+       [](ProgramOptions& o, const std::string&) {
+         o.show_help = true;
+         return std::string();
+       }},
+      {"version", "", "print the version and exit",
+       [](ProgramOptions& o, const std::string&) {
+         o.show_version = true;
+         return std::string();
+       }},
+      {"printer", "FILE", "printer LPT1 output file (default LPT1.PRN in the current directory)",
+       [](ProgramOptions& o, const std::string& v) {
+         o.printer = v;
+         return std::string();
+       }},
+  };
+  return specs;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string word = argv[i];
+    std::string value;
+    bool has_inline_value = false;
+    if (word.rfind("--", 0) != 0) return {false, "unexpected argument '" + word + "'"};
+    std::string name = word.substr(2);
+    if (auto eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      has_inline_value = true;
+    }
+    const OptionSpec* spec = nullptr;
+    for (const auto& s : Specs()) {
+      if (s.name == name) spec = &s;
+    }
+    if (spec == nullptr) return {false, "unknown option '--" + name + "'"};
+    if (!spec->argument.empty() && !has_inline_value) {
+      if (i + 1 >= argc) return {false, "option '--" + name + "' needs a value"};
+      value = argv[++i];
+    } else if (spec->argument.empty() && has_inline_value) {
+      return {false, "option '--" + name + "' takes no value"};
+    }
+    if (std::string err = spec->apply(options, value); !err.empty()) {
+      return {false, "option '--" + name + "': " + err};
+    }
+  }
+  return {};
+}
+
+std::string CommandLineHelp(const std::string& program) {
+  std::string text = "usage: " + program + " [options]\n\noptions:\n";
+  for (const auto& s : Specs()) {
+    std::string left = "  --" + std::string(s.name);
+    if (!s.argument.empty()) left += " " + std::string(s.argument);
+    if (left.size() < 28) left.resize(28, ' ');
+    text += left + " " + std::string(s.help) + "\n";
+  }
+  return text;
+}
+
+}  // namespace host

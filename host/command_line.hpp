@@ -1,0 +1,26 @@
+#pragma once
+// Command-line options of the programs. One table lists every option with
+// its help text; ParseCommandLine fills ProgramOptions from argv.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct ProgramOptions {
+  std::string printer = "LPT1.PRN";
+  bool show_help = false;
+  bool show_version = false;
+};
+
+struct ParseResult {
+  bool ok = true;
+  std::string error;  // one line, when !ok
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options);
+// The --help text: usage line and one line per option.
+std::string CommandLineHelp(const std::string& program);
+
+}  // namespace host
