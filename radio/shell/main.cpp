@@ -1,1 +1,42 @@
-int main() { return 0; }
+// kvedit: the radio programmer. Parses the options, builds the host objects
+// and runs the program.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "host/command_line.hpp"
+#include "host/console.hpp"
+#include "host/host.hpp"
+#include "host/ncurses_terminal.hpp"
+#include "host/printer.hpp"
+#include "radio/shell/radio_programmer.hpp"
+
+int main(int argc, char** argv) {
+  host::ProgramOptions options;
+  host::ParseResult parsed = host::ParseCommandLine(argc, argv, options);
+  if (!parsed.ok) {
+    std::fprintf(stderr, "kvedit: %s (try --help)\n", parsed.error.c_str());
+    return 2;
+  }
+  if (options.show_help) {
+    std::fputs(host::CommandLineHelp("kvedit").c_str(), stdout);
+    return 0;
+  }
+  if (options.show_version) {
+    std::printf("kvedit %s\n", KV_VERSION);
+    return 0;
+  }
+
+  host::FilePrinter printer(options.printer);
+
+  std::string error;
+  std::unique_ptr<host::NcursesTerminal> terminal = host::NcursesTerminal::Open(error);
+  if (!terminal) {
+    std::fprintf(stderr, "kvedit: %s\n", error.c_str());
+    return 1;
+  }
+  host::Console console(*terminal);
+  host::Host host{console, printer};
+  return RunRadioProgrammer(host);
+}

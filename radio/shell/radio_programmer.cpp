@@ -1,3 +1,391 @@
 #include "radio/shell/radio_programmer.hpp"
 
-int RunRadioProgrammer(host::Host&) { return 0; }
+#include <array>
+#include <string>
+
+#include "common/files/screen_primitives.hpp"
+
+namespace {
+
+// Which installed options make a SYSTEM MENU line available.
+enum class Availability {
+  Always,
+  Siren,
+  PublicAddressOrSiren,
+  BasicEncryption,
+  FullEncryption,
+  AdvancedEncryption,
+  Signalling600,
+  PttIdOrVoiceStorage,
+  Dtmf,
+  SingleTone,
+  Signalling1200,
+  SmartStatus,
+  Vrs,
+  OptionModes,
+};
+
+struct MenuLine {
+  const char* text;
+  Availability availability;
+};
+
+constexpr int kMenuLines = 19;
+constexpr int kInputSelectionLine = 18;
+constexpr int kExitLine = 19;
+
+constexpr std::array<MenuLine, kMenuLines> kMenu = {{
+    {" RADIO PROGRAMMING ", Availability::Always},
+    {" MPL PROGRAMMING ", Availability::Always},
+    {" SIREN PROGRAMMING (Q110) ", Availability::Siren},
+    {" PUBLIC ADDRESS  PROGRAMMING (Q110 or Q120) ", Availability::PublicAddressOrSiren},
+    {" BASIC VOXSHROUD PROGRAMMING (Q130) ", Availability::BasicEncryption},
+    {" F. F. VOXSHROUD PROGRAMMING (Q140, Q151, Q152, Q153 or Q154) ",
+     Availability::FullEncryption},
+    {" ADVANCED VOXSHROUD PROGRAMMING (Q161 or Q162) ", Availability::AdvancedEncryption},
+    {" VKD-600 PROGRAMMING (Q171, Q172 or Q173) ", Availability::Signalling600},
+    {" PTT ID / EMERGENCY and MOBILE VOICE STORAGE PROGRAMMING (Q180, Q192) ",
+     Availability::PttIdOrVoiceStorage},
+    {" DTMF UNIT CALL / TELEPHONE INTERCONNECT PROGRAMMING (Q200) ", Availability::Dtmf},
+    {" SINGLE TONE FREQUENCY PROGRAMMING (Q210) ", Availability::SingleTone},
+    {" VKD1200 PROGRAMMING (Q221, Q222, Q223, or Q224) ", Availability::Signalling1200},
+    {" VKD1200 SMART STATUS PROGRAMMING (Q231, Q232) ", Availability::SmartStatus},
+    {" VRS PROGRAMMING ", Availability::Vrs},
+    {" USER MODE PROGRAMMING ", Availability::Always},
+    {" OPTION MODE PROGRAMMING ", Availability::OptionModes},
+    {" OUTPUT SELECTION ", Availability::Always},
+    {" INPUT SELECTION ", Availability::Always},
+    {" EXIT PROGRAM ", Availability::Always},
+}};
+
+bool OptionAvailable(const RadioProgram& program, Availability availability) {
+  const InstalledOptions& o = program.options;
+  switch (availability) {
+    case Availability::Always: return true;
+    case Availability::Siren: return o.SirenPublicAddress;
+    case Availability::PublicAddressOrSiren: return o.PublicAddress || o.SirenPublicAddress;
+    case Availability::BasicEncryption: return o.BasicEncryption;
+    case Availability::FullEncryption: return o.FullEncryption;
+    case Availability::AdvancedEncryption: return o.AdvancedEncryption;
+    case Availability::Signalling600: return o.Signalling600;
+    case Availability::PttIdOrVoiceStorage: return o.PttIdEmergency || o.VoiceStorage;
+    case Availability::Dtmf: return o.DtmfTelephone;
+    case Availability::SingleTone: return o.SingleTone;
+    case Availability::Signalling1200: return o.Signalling1200;
+    case Availability::SmartStatus: return o.SmartStatus;
+    case Availability::Vrs: return o.Vrs;
+    case Availability::OptionModes: return true;
+  }
+  return false;
+}
+
+struct TitleRow {
+  int row;
+  const char* text;
+};
+
+constexpr TitleRow kTitleRows[] = {
+    {9, "                                 KORVANTA INC."},
+    {17, "                           O R L I N D   K   4 4 0 0"},
+    {19, "                       R A D I O     P R O G R A M M E R"},
+    {21, "                 Version    6.00.00                  15-Nov-89"},
+    {23, "                           Press Any Key To Continue"},
+};
+
+host::Console& ConsoleOf(RadioProgram& program) { return program.host.console; }
+
+// Input cycle step 1: everything that happens before the input selection
+// screen each time a new input is asked for.
+void StartInputCycle(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  console.Clear();
+  program.ModeEditStarted = false;
+  NormalVideo(console);
+}
+
+void DrawInputSelection(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  console.SetForeground(kWhite);
+  console.SetBackground(kBlack);
+  console.Clear();
+  console.WriteAt(20, 2, "       CONVENTIONAL  ORLIND K 4400   ");
+  console.WriteAt(20, 3, "         RADIO EEPROM PROGRAMMER       ");
+  console.WriteAt(20, 7, "             Version 6.00");
+  const std::string lines[] = {
+      "                Press  2  to create a 2K radio EEPROM",
+      "                             with less than 33 modes",
+      "                       8  to create an 8K radio EEPROM",
+      "                             with 33 to 64 modes (Q250)",
+      "                       R  to Read a radio EEProm  ",
+      "                       L  to Load a file from disk",
+      std::string("                       D  to change the data file default Drive (") +
+          program.DataDrive + ":)",
+      "                       E  to rEname a data file",
+      "                       Y  to delete a data file",
+      "                       W  to print a Work sheet",
+      "                       I  to Install program",
+      std::string("                       T  to Turn radio directory listing (") +
+          (program.DirectoryListing ? "Off)" : "On) "),
+      "                       X  to eXit from the program",
+  };
+  int row = 9;
+  for (const std::string& line : lines) console.WriteAt(1, row++, line);
+  DrawBox(console, 13, 1, 70, program.options.AdvancedEncryption ? 23 : 22);
+  console.GotoXY(1, 1);
+}
+
+// Asks whether to leave the program; true when the answer is yes.
+bool ConfirmExit(host::Console& console, int column, std::string_view question) {
+  console.Clear();
+  console.SetForeground(kWhite);
+  console.WriteAt(column, 10, question);
+  return AskYesNo(console);
+}
+
+// Step 7 of the input selection, for every acquisition: limits, working
+// copies and (for a load or read) the checksum test.
+bool CompleteAcquisition(RadioProgram& program) {
+  CodePlug& plug = program.plug;
+  SetModeLimits(plug, plug.SizeClass);
+  TakeWorkingCopies(plug);
+  if (program.choice != InputChoice::Create && !VerifyChecksum(ConsoleOf(program), plug)) {
+    return false;
+  }
+  ConsoleOf(program).SetForeground(kLightGrey);
+  return true;
+}
+
+// Reads keys until one of 2, 8, R, L or a confirmed X. Returns false when
+// the user confirmed the exit.
+bool ChooseInput(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  for (;;) {
+    FlushKeyboard(console);
+    uint8_t key = console.ReadKey();
+    if (key == 0) {
+      console.ReadKey();
+      Beep(console);
+      continue;
+    }
+    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+    switch (key) {
+      case '2':
+        program.choice = InputChoice::Create;
+        program.plug.SizeClass = kSize2K;
+        return true;
+      case '8':
+        program.choice = InputChoice::Create;
+        program.plug.SizeClass = kSize8K;
+        return true;
+      case 'T':
+        console.Clear();
+        program.DirectoryListing = !program.DirectoryListing;
+        DrawInputSelection(program);
+        break;
+      case 'X':
+        if (ConfirmExit(console, 12, "Are you sure you would like to exit the program ?  (Y/N)")) {
+          return false;
+        }
+        console.Clear();
+        DrawInputSelection(program);
+        break;
+      default:
+        Beep(console);
+        break;
+    }
+  }
+}
+
+// Carries out the chosen acquisition; false when it failed (its message is
+// already on the screen).
+bool Acquire(RadioProgram& program) {
+  switch (program.choice) {
+    case InputChoice::Create:
+      BlankCodePlug(program.plug, program.plug.SizeClass);
+      return true;
+    case InputChoice::Read:
+    case InputChoice::Load:
+      return false;
+  }
+  return false;
+}
+
+void ShowMenuHelp(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  console.SetForeground(kWhite);
+  console.SetBackground(kBlack);
+  console.Clear();
+  console.WriteAt(24, 1, "Press  N  to return to SYSTEM MENU");
+  console.WriteAt(5, 22, "\x18 - Move cursor up one line             \x19 - Move cursor down one line");
+  console.WriteAt(30, 24, "N - Go to next screen");
+  console.SetForeground(kLightGrey);
+  ReadCommandKey(console, 6);
+  console.Clear();
+}
+
+// Runs SYSTEM MENU line n. Returns true when the line ended the menu with
+// result.
+bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
+  host::Console& console = ConsoleOf(program);
+  const MenuLine& entry = kMenu[static_cast<size_t>(line - 1)];
+  if (entry.availability == Availability::OptionModes) {
+    const CodePlug& plug = program.plug;
+    if (plug.Byte(CodePlugMap::TotalModeCount) - plug.Byte(CodePlugMap::UserModeCount) < 1) {
+      ShowError(console, "Zero data modes selected.");
+      return false;
+    }
+  } else if (!OptionAvailable(program, entry.availability)) {
+    ShowError(console, "Option not selected on System Menu.");
+    return false;
+  }
+  switch (line) {
+    case kInputSelectionLine:
+      if (ConfirmExit(console, 1,
+                      "         Are you sure you would like input a new data file?  (Y/N)")) {
+        result = MenuResult::InputAgain;
+        return true;
+      }
+      break;
+    case kExitLine:
+      if (ConfirmExit(console, 12, "Are you sure you would like to exit the program?  (Y/N)")) {
+        result = MenuResult::Exit;
+        return true;
+      }
+      break;
+    default:
+      // The editor behind this line is not part of the program yet.
+      Beep(console);
+      break;
+  }
+  DrawSystemMenu(program, program.SystemMenuItem);
+  return false;
+}
+
+// The system configuration step after every acquisition: loads the option
+// flags the menu and the editors read. False when the code plug holds data
+// out of range.
+bool ConfigureSystem(RadioProgram& program) {
+  LoadInstalledOptions(program.plug, program.options);
+  return true;
+}
+
+void ExitProgram(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  NormalVideo(console);
+  console.Clear();
+  ShowCursor(console);
+  console.Present();
+}
+
+}  // namespace
+
+void ShowTitleScreen(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  console.SetForeground(kWhite);
+  console.SetBackground(kBlack);
+  console.Clear();
+  for (const TitleRow& row : kTitleRows) console.WriteAt(1, row.row, row.text);
+  console.GotoXY(1, 1);
+  console.WaitForKey();
+  FlushKeyboard(console);
+  console.Clear();
+}
+
+void InputSelection(RadioProgram& program) {
+  program.KeepRunning = true;
+  ClearCodePlug(program.plug);
+  for (;;) {
+    DrawInputSelection(program);
+    if (!ChooseInput(program)) {
+      program.KeepRunning = false;
+      return;
+    }
+    if (Acquire(program) && CompleteAcquisition(program)) return;
+  }
+}
+
+void DrawMenuLine(RadioProgram& program, int line) {
+  ConsoleOf(program).WriteAt(9, line + 3, kMenu[static_cast<size_t>(line - 1)].text);
+}
+
+void DrawSystemMenu(RadioProgram& program, int highlighted) {
+  host::Console& console = ConsoleOf(program);
+  console.SetBackground(kBlack);
+  console.Clear();
+  console.SetForeground(kWhite);
+  console.WriteAt(1, 1, "SYSTEM MENU");
+  console.WriteAt(65, 1, "H  for help");
+  console.SetForeground(kLightGrey);
+  console.WriteAt(30, 1, "Conventional ORLIND K4400");
+  for (int line = 1; line <= kMenuLines; ++line) DrawMenuLine(program, line);
+  ReverseVideo(console);
+  DrawMenuLine(program, highlighted);
+  NormalVideo(console);
+}
+
+MenuResult SystemMenu(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  program.SystemMenuItem = 1;
+  DrawSystemMenu(program, program.SystemMenuItem);
+  for (;;) {
+    const KeyClass key = ReadCommandKey(console, 4);
+    console.SetBackground(kBlack);
+    ShowError(console, " ");
+    console.SetForeground(kWhite);
+    int& item = program.SystemMenuItem;
+    switch (key) {
+      case KeyUp:
+      case KeyDown:
+      case KeyEnter: {
+        NormalVideo(console);
+        DrawMenuLine(program, item);
+        if (key == KeyUp) {
+          item = item == 1 ? kMenuLines : item - 1;
+        } else {
+          item = item == kMenuLines ? 1 : item + 1;
+        }
+        ReverseVideo(console);
+        DrawMenuLine(program, item);
+        NormalVideo(console);
+        break;
+      }
+      case KeyN: {
+        MenuResult result = MenuResult::Exit;
+        if (RunMenuLine(program, item, result)) return result;
+        break;
+      }
+      case KeyH:
+        ShowMenuHelp(program);
+        DrawSystemMenu(program, item);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+int RunRadioProgrammer(host::Host& host) {
+  RadioProgram program(host);
+  host::Console& console = host.console;
+  HideCursor(console);
+  program.DirectoryListing = true;
+  program.options.AdvancedEncryption = OptionFlag{};
+  ShowTitleScreen(program);
+  for (;;) {
+    StartInputCycle(program);
+    for (;;) {
+      InputSelection(program);
+      if (!program.KeepRunning) {
+        ExitProgram(program);
+        return 0;
+      }
+      if (ConfigureSystem(program)) break;
+      console.Clear();
+      ShowError(console, "Out of range data. Can not edit data.");
+    }
+    if (SystemMenu(program) == MenuResult::Exit) {
+      ExitProgram(program);
+      return 0;
+    }
+  }
+}
