@@ -3,6 +3,9 @@
 // by a test fixture) and passed by reference to every routine that needs
 // them. Nothing above the host layer reaches the platform any other way.
 
+#include <string>
+#include <vector>
+
 #include "host/console.hpp"
 #include "host/printer.hpp"
 
@@ -15,6 +18,9 @@ struct Host {
   Printer& printer;
   // The DOS drives and files; set by every program entry and file test.
   DosFiles* files = nullptr;
+  // Host folders of the texts installed with the program (help files,
+  // worksheets), searched after the current directory; see installed_texts.
+  std::vector<std::string> text_folders;
 };
 
 }  // namespace host
