@@ -108,6 +108,7 @@ class DosFiles {
  private:
   struct Located;
   IoResult Locate(std::string_view name, Located& where) const;
+  IoResult LocateIn(const std::string& directory, std::string_view file, Located& where) const;
   bool TakeFault(DosOp op, int& code);
 
   std::map<char, std::string> drives_;
