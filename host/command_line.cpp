@@ -1,5 +1,6 @@
 #include "host/command_line.hpp"
 
+#include <cctype>
 #include <functional>
 #include <string_view>
 
@@ -8,8 +9,8 @@ namespace host {
 namespace {
 
 struct OptionSpec {
-  std::string_view name;     // without the leading "--"
-  std::string_view argument; // empty when the option takes none
+  std::string_view name;      // without the leading "--"
+  std::string_view argument;  // empty when the option takes none
   std::string_view help;
   // Stores the value; returns an error text, empty when accepted.
   std::function<std::string(ProgramOptions&, const std::string&)> apply;
@@ -30,6 +31,16 @@ const std::vector<OptionSpec>& Specs() {
       {"printer", "FILE", "printer LPT1 output file (default LPT1.PRN in the current directory)",
        [](ProgramOptions& o, const std::string& v) {
          o.printer = v;
+         return std::string();
+       }},
+      {"drive", "L=DIR", "DOS drive L is the host directory DIR (repeatable; C is . unless given)",
+       [](ProgramOptions& o, const std::string& v) {
+         const char letter =
+             v.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
+         if (v.size() < 3 || v[1] != '=' || letter < 'A' || letter > 'Z') {
+           return std::string("expected L=DIR with a drive letter A-Z");
+         }
+         o.drives.emplace_back(letter, v.substr(2));
          return std::string();
        }},
   };

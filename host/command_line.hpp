@@ -4,12 +4,15 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
 
 struct ProgramOptions {
   std::string printer = "LPT1.PRN";
+  // --drive L=DIR, in the order given: drive letter (upper case), directory.
+  std::vector<std::pair<char, std::string>> drives;
   bool show_help = false;
   bool show_version = false;
 };

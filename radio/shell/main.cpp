@@ -7,6 +7,7 @@
 
 #include "host/command_line.hpp"
 #include "host/console.hpp"
+#include "host/dos_files.hpp"
 #include "host/host.hpp"
 #include "host/ncurses_terminal.hpp"
 #include "host/printer.hpp"
@@ -29,6 +30,13 @@ int main(int argc, char** argv) {
   }
 
   host::FilePrinter printer(options.printer);
+  host::DosFiles files;
+  for (const auto& [letter, directory] : options.drives) {
+    if (!files.MapDrive(letter, directory)) {
+      std::fprintf(stderr, "kvedit: --drive %c: no directory '%s'\n", letter, directory.c_str());
+      return 2;
+    }
+  }
 
   std::string error;
   std::unique_ptr<host::NcursesTerminal> terminal = host::NcursesTerminal::Open(error);
@@ -38,5 +46,6 @@ int main(int argc, char** argv) {
   }
   host::Console console(*terminal);
   host::Host host{console, printer};
+  host.files = &files;
   return RunRadioProgrammer(host);
 }
