@@ -1,9 +1,11 @@
 #pragma once
 // In-memory terminal for tests: keys come from a script, beeps and waits are
 // recorded, and a snapshot of the screen is kept each time the program waits
-// for a key. When the script is used up and the program waits for one more
-// key, WaitKey throws ScriptEnded so the scripted run unwinds; the test then
-// asserts on the screen and the records.
+// for a key. A scripted key is typed when the program waits for one, as a
+// user answers what the screen shows; keys queued with TypeAhead are already
+// waiting in the buffer, so polling sees them (and a flush discards them). When the script is used
+// up and the program waits for one more key, WaitKey throws ScriptEnded so the scripted run
+// unwinds; the test then asserts on the screen and the records.
 
 #include <string_view>
 #include <vector>
@@ -21,6 +23,8 @@ class ScriptedTerminal : public Terminal {
   // Queues one extended key by its second code (host::ext).
   ScriptedTerminal& Press(uint8_t extended_code);
   ScriptedTerminal& Push(Key key);
+  // Queues characters that are waiting before the program asks.
+  ScriptedTerminal& TypeAhead(std::string_view characters);
   bool ScriptEmpty() const { return next_ >= script_.size(); }
   size_t KeysTaken() const { return next_; }
 
@@ -42,7 +46,11 @@ class ScriptedTerminal : public Terminal {
   int PresentCount() const { return presents_; }
 
  private:
-  std::vector<Key> script_;
+  struct Scripted {
+    Key key;
+    bool waiting;
+  };
+  std::vector<Scripted> script_;
   size_t next_ = 0;
   std::vector<Tone> tones_;
   long long slept_ms_ = 0;

@@ -4,11 +4,17 @@
 
 namespace host {
 
-TextScreen::TextScreen() { Clear(); }
+TextScreen::TextScreen() {
+  Clear();
+}
 
-void TextScreen::SetForeground(int colour) { foreground_ = colour & 0x8F; }
+void TextScreen::SetForeground(int colour) {
+  foreground_ = colour & 0x8F;
+}
 
-void TextScreen::SetBackground(int colour) { background_ = colour & 0x07; }
+void TextScreen::SetBackground(int colour) {
+  background_ = colour & 0x07;
+}
 
 uint8_t TextScreen::Attribute() const {
   return static_cast<uint8_t>((foreground_ & 0x8F) | (background_ << 4));
@@ -83,7 +89,9 @@ const Cell& TextScreen::At(int column, int row) const {
   return cells_[(row - 1) * kColumns + (column - 1)];
 }
 
-std::string TextScreen::RowText(int row) const { return TextAt(1, row, kColumns); }
+std::string TextScreen::RowText(int row) const {
+  return TextAt(1, row, kColumns);
+}
 
 std::string TextScreen::TextAt(int column, int row, int length) const {
   std::string text;

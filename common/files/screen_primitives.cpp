@@ -29,45 +29,63 @@ struct KeySet {
 
 // Extended keys and characters each key set accepts.
 constexpr KeySet kKeySets[] = {
-    {1, 1, 1, 1, 0, 0, "8246NH"},
-    {1, 1, 1, 1, 1, 1, "8246N\r0.HO"},
-    {0, 0, 1, 1, 0, 0, "46\r"},
-    {1, 1, 1, 1, 0, 0, "82N46H\r"},
-    {1, 1, 1, 1, 0, 0, "8246MJQNCH\r"},
-    {0, 0, 0, 0, 0, 0, "N"},
+    {1, 1, 1, 1, 0, 0, "8246NH"},   {1, 1, 1, 1, 1, 1, "8246N\r0.HO"},  {0, 0, 1, 1, 0, 0, "46\r"},
+    {1, 1, 1, 1, 0, 0, "82N46H\r"}, {1, 1, 1, 1, 0, 0, "8246MJQNCH\r"}, {0, 0, 0, 0, 0, 0, "N"},
 };
 
 // The class of an extended key, or -1 when the set refuses it.
 int ExtendedClass(const KeySet& set, uint8_t code) {
   switch (code) {
-    case host::ext::Up: return set.up ? KeyUp : -1;
-    case host::ext::Down: return set.down ? KeyDown : -1;
-    case host::ext::Right: return set.right ? KeyRight : -1;
-    case host::ext::Left: return set.left ? KeyLeft : -1;
-    case host::ext::Ins: return set.ins ? KeyInsert : -1;
-    case host::ext::Del: return set.del ? KeyDelete : -1;
-    default: return -1;
+    case host::ext::Up:
+      return set.up ? KeyUp : -1;
+    case host::ext::Down:
+      return set.down ? KeyDown : -1;
+    case host::ext::Right:
+      return set.right ? KeyRight : -1;
+    case host::ext::Left:
+      return set.left ? KeyLeft : -1;
+    case host::ext::Ins:
+      return set.ins ? KeyInsert : -1;
+    case host::ext::Del:
+      return set.del ? KeyDelete : -1;
+    default:
+      return -1;
   }
 }
 
 int CharacterClass(const KeySet& set, uint8_t ch) {
   if (set.characters.find(static_cast<char>(ch)) == std::string_view::npos) return -1;
   switch (ch) {
-    case '8': return KeyUp;
-    case '2': return KeyDown;
-    case '6': return KeyRight;
-    case '4': return KeyLeft;
-    case '0': return KeyInsert;
-    case '.': return KeyDelete;
-    case 'Q': return KeyQ;
-    case '\r': return KeyEnter;
-    case 'O': return KeyO;
-    case 'N': return KeyN;
-    case 'C': return KeyC;
-    case 'J': return KeyJ;
-    case 'H': return KeyH;
-    case 'M': return KeyM;
-    default: return -1;
+    case '8':
+      return KeyUp;
+    case '2':
+      return KeyDown;
+    case '6':
+      return KeyRight;
+    case '4':
+      return KeyLeft;
+    case '0':
+      return KeyInsert;
+    case '.':
+      return KeyDelete;
+    case 'Q':
+      return KeyQ;
+    case '\r':
+      return KeyEnter;
+    case 'O':
+      return KeyO;
+    case 'N':
+      return KeyN;
+    case 'C':
+      return KeyC;
+    case 'J':
+      return KeyJ;
+    case 'H':
+      return KeyH;
+    case 'M':
+      return KeyM;
+    default:
+      return -1;
   }
 }
 
@@ -134,16 +152,26 @@ bool InCharClass(int char_class, uint8_t ch) {
   const bool digit = ch >= '0' && ch <= '9';
   const bool letter = ch >= 'A' && ch <= 'Z';
   switch (char_class) {
-    case 1: return letter || digit;
-    case 2: return digit || ch == '.';
-    case 3: return digit || letter || ch == '.';
-    case 4: return digit;
-    case 5: return ch >= 32 && ch <= 95 && ch != ',' && ch != '.';
-    case 6: return letter;
-    case 7: return ch >= 32 && ch <= 125;
-    case 8: return digit || ch == 'L';
-    case 9: return digit || ch == '#' || ch == '*';
-    default: return true;
+    case 1:
+      return letter || digit;
+    case 2:
+      return digit || ch == '.';
+    case 3:
+      return digit || letter || ch == '.';
+    case 4:
+      return digit;
+    case 5:
+      return ch >= 32 && ch <= 95 && ch != ',' && ch != '.';
+    case 6:
+      return letter;
+    case 7:
+      return ch >= 32 && ch <= 125;
+    case 8:
+      return digit || ch == 'L';
+    case 9:
+      return digit || ch == '#' || ch == '*';
+    default:
+      return true;
   }
 }
 
@@ -225,7 +253,9 @@ void FlushKeyboard(host::Console& console) {
   }
 }
 
-void Beep(host::Console& console) { console.Sound(200, 100); }
+void Beep(host::Console& console) {
+  console.Sound(200, 100);
+}
 
 void CheckAbortKey(host::Console& console, bool& abort) {
   if (!console.KeyPressed()) return;
@@ -237,11 +267,17 @@ void CheckAbortKey(host::Console& console, bool& abort) {
   if (ch == 'A' || ch == 'a') abort = true;
 }
 
-bool PrinterReady(host::Printer& printer) { return printer.Status() == host::kPrinterReadyStatus; }
+bool PrinterReady(host::Printer& printer) {
+  return printer.Status() == host::kPrinterReadyStatus;
+}
 
-void HideCursor(host::Console& console) { console.SetCursorVisible(false); }
+void HideCursor(host::Console& console) {
+  console.SetCursorVisible(false);
+}
 
-void ShowCursor(host::Console& console) { console.SetCursorVisible(true); }
+void ShowCursor(host::Console& console) {
+  console.SetCursorVisible(true);
+}
 
 void NormalVideo(host::Console& console) {
   console.SetForeground(kLightGrey);

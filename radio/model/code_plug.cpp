@@ -72,7 +72,9 @@ uint16_t ComputeChecksum(const CodePlug& plug) {
   return sum;
 }
 
-void StoreChecksum(CodePlug& plug) { plug.SetWord(map::ChecksumWord, ComputeChecksum(plug)); }
+void StoreChecksum(CodePlug& plug) {
+  plug.SetWord(map::ChecksumWord, ComputeChecksum(plug));
+}
 
 bool VerifyChecksum(host::Console& console, CodePlug& plug) {
   if (ComputeChecksum(plug) == plug.Word(map::ChecksumWord)) return true;

@@ -9,7 +9,9 @@ void Set(OptionFlag& flag, bool value) {
   flag.FoundCopy = value;
 }
 
-bool Bit(uint8_t byte, int bit) { return (byte >> bit) & 1; }
+bool Bit(uint8_t byte, int bit) {
+  return (byte >> bit) & 1;
+}
 
 }  // namespace
 

@@ -61,20 +61,34 @@ constexpr std::array<MenuLine, kMenuLines> kMenu = {{
 bool OptionAvailable(const RadioProgram& program, Availability availability) {
   const InstalledOptions& o = program.options;
   switch (availability) {
-    case Availability::Always: return true;
-    case Availability::Siren: return o.SirenPublicAddress;
-    case Availability::PublicAddressOrSiren: return o.PublicAddress || o.SirenPublicAddress;
-    case Availability::BasicEncryption: return o.BasicEncryption;
-    case Availability::FullEncryption: return o.FullEncryption;
-    case Availability::AdvancedEncryption: return o.AdvancedEncryption;
-    case Availability::Signalling600: return o.Signalling600;
-    case Availability::PttIdOrVoiceStorage: return o.PttIdEmergency || o.VoiceStorage;
-    case Availability::Dtmf: return o.DtmfTelephone;
-    case Availability::SingleTone: return o.SingleTone;
-    case Availability::Signalling1200: return o.Signalling1200;
-    case Availability::SmartStatus: return o.SmartStatus;
-    case Availability::Vrs: return o.Vrs;
-    case Availability::OptionModes: return true;
+    case Availability::Always:
+      return true;
+    case Availability::Siren:
+      return o.SirenPublicAddress;
+    case Availability::PublicAddressOrSiren:
+      return o.PublicAddress || o.SirenPublicAddress;
+    case Availability::BasicEncryption:
+      return o.BasicEncryption;
+    case Availability::FullEncryption:
+      return o.FullEncryption;
+    case Availability::AdvancedEncryption:
+      return o.AdvancedEncryption;
+    case Availability::Signalling600:
+      return o.Signalling600;
+    case Availability::PttIdOrVoiceStorage:
+      return o.PttIdEmergency || o.VoiceStorage;
+    case Availability::Dtmf:
+      return o.DtmfTelephone;
+    case Availability::SingleTone:
+      return o.SingleTone;
+    case Availability::Signalling1200:
+      return o.Signalling1200;
+    case Availability::SmartStatus:
+      return o.SmartStatus;
+    case Availability::Vrs:
+      return o.Vrs;
+    case Availability::OptionModes:
+      return true;
   }
   return false;
 }
@@ -92,7 +106,9 @@ constexpr TitleRow kTitleRows[] = {
     {23, "                           Press Any Key To Continue"},
 };
 
-host::Console& ConsoleOf(RadioProgram& program) { return program.host.console; }
+host::Console& ConsoleOf(RadioProgram& program) {
+  return program.host.console;
+}
 
 // Input cycle step 1: everything that happens before the input selection
 // screen each time a new input is asked for.
@@ -216,7 +232,8 @@ void ShowMenuHelp(RadioProgram& program) {
   console.SetBackground(kBlack);
   console.Clear();
   console.WriteAt(24, 1, "Press  N  to return to SYSTEM MENU");
-  console.WriteAt(5, 22, "\x18 - Move cursor up one line             \x19 - Move cursor down one line");
+  console.WriteAt(5, 22,
+                  "\x18 - Move cursor up one line             \x19 - Move cursor down one line");
   console.WriteAt(30, 24, "N - Go to next screen");
   console.SetForeground(kLightGrey);
   ReadCommandKey(console, 6);
