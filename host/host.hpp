@@ -20,7 +20,7 @@ struct Host {
   DosFiles* files = nullptr;
   // Host folders of the texts installed with the program (help files,
   // worksheets), searched after the current directory; see installed_texts.
-  std::vector<std::string> text_folders;
+  std::vector<std::string> text_folders = {};
 };
 
 }  // namespace host
