@@ -1,0 +1,12 @@
+#pragma once
+// The header check every code plug from outside (a data file or a radio
+// read) passes before any editor runs: the counts, limits and table
+// positions that later routines index the image with must lie inside it.
+
+#include "radio/model/code_plug.hpp"
+
+// True when SizeClass agrees with SizeWord, the mode counts, code list count
+// and MPL count lie within the size class's limits, and the mode table and
+// the code list fit before the radio-owned tail. Every blank code plug
+// passes.
+bool ValidateCodePlugHeader(const CodePlug& plug);
