@@ -185,8 +185,8 @@ TEST_F(DataFilesTest, ListingShowsTheFirst45NamesInNineRowsOfFive) {
   ASSERT_TRUE(drive_.WriteFile("OTHER.KHD", "x"));
   std::string name;
   ASSERT_FALSE(Run("", [&] { EnterFileName(context_, name, 5, true, "KVD", "Name"); }));
-  const host::TextScreen& screen = t_.terminal.Snapshots().back();
-  EXPECT_EQ(screen.TextAt(1, 13, 46), "directory of first 45 data files on drive  C:");
+  const host::TextScreen& screen = t_.Screen();
+  EXPECT_EQ(screen.TextAt(1, 13, 45), "directory of first 45 data files on drive  C:");
   EXPECT_EQ(screen.RowText(14), std::string(80, ' '));
   EXPECT_EQ(screen.RowText(15).substr(0, 75),
             "      F00.KVD        F01.KVD        F02.KVD        F03.KVD        F04.KVD  ");
@@ -287,7 +287,7 @@ TEST_F(DataFilesTest, RenameShowsNoListingForTheNewName) {
   ASSERT_TRUE(drive_.WriteFile("ONE.KVD", "one"));
   listing_ = true;
   ASSERT_FALSE(Run("ONE\r", [&] { RenameDataFile(context_, failed_, "KVD"); }));
-  const host::TextScreen& screen = t_.terminal.Snapshots().back();
+  const host::TextScreen& screen = t_.Screen();
   EXPECT_EQ(screen.TextAt(1, 1, 11), "RENAME FILE");
   EXPECT_EQ(screen.TextAt(10, 7, 42), "Enter new file name.........C:        .KVD");
   // The listing drawn for the old name is all there is: one heading.
