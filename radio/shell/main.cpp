@@ -9,6 +9,7 @@
 #include "host/console.hpp"
 #include "host/dos_files.hpp"
 #include "host/host.hpp"
+#include "host/installed_texts.hpp"
 #include "host/ncurses_terminal.hpp"
 #include "host/printer.hpp"
 #include "radio/shell/radio_programmer.hpp"
@@ -47,5 +48,6 @@ int main(int argc, char** argv) {
   host::Console console(*terminal);
   host::Host host{console, printer};
   host.files = &files;
+  host.text_folders = host::InstalledTextFolders("kvedit");
   return RunRadioProgrammer(host);
 }

@@ -3,7 +3,10 @@
 #include <array>
 #include <string>
 
+#include "common/files/help_viewer.hpp"
+#include "common/files/install_settings.hpp"
 #include "common/files/screen_primitives.hpp"
+#include "common/files/worksheet.hpp"
 
 namespace {
 
@@ -116,14 +119,19 @@ void StartInputCycle(RadioProgram& program) {
   host::Console& console = ConsoleOf(program);
   console.Clear();
   program.ModeEditStarted = false;
+  // A missing or unreadable file leaves its message on the error line of
+  // the input selection screen.
+  ReadInstallFile(program.host, program.InstallWord);
+  program.PortWord = program.InstallWord;
   NormalVideo(console);
 }
 
+// Draws over what the screen holds, so a message on the error line (the
+// installation file, a failed acquisition, the printer) stays visible.
 void DrawInputSelection(RadioProgram& program) {
   host::Console& console = ConsoleOf(program);
   console.SetForeground(kWhite);
   console.SetBackground(kBlack);
-  console.Clear();
   console.WriteAt(20, 2, "       CONVENTIONAL  ORLIND K 4400   ");
   console.WriteAt(20, 3, "         RADIO EEPROM PROGRAMMER       ");
   console.WriteAt(20, 7, "             Version 6.00");
@@ -193,6 +201,16 @@ bool ChooseInput(RadioProgram& program) {
         program.choice = InputChoice::Create;
         program.plug.SizeClass = kSize8K;
         return true;
+      case 'W':
+        PrintWorksheetScreen(program.host, program.DataDrive, "KVSHEET.DOC");
+        DrawInputSelection(program);
+        break;
+      case 'I':
+        console.Clear();
+        InstallProgram(program.host, program.InstallWord);
+        program.PortWord = program.InstallWord;
+        DrawInputSelection(program);
+        break;
       case 'T':
         console.Clear();
         program.DirectoryListing = !program.DirectoryListing;
@@ -236,6 +254,7 @@ void ShowMenuHelp(RadioProgram& program) {
                   "\x18 - Move cursor up one line             \x19 - Move cursor down one line");
   console.WriteAt(30, 24, "N - Go to next screen");
   console.SetForeground(kLightGrey);
+  ShowHelpSection(program.host, "KVMENU.HLP", 1);
   ReadCommandKey(console, 6);
   console.Clear();
 }

@@ -23,6 +23,8 @@ struct RadioProgram {
   int SystemMenuItem = 1;
   bool DirectoryListing = true;
   char DataDrive = 'C';
+  // The word of "INSTALL.DTA" (bit 15 set for COM2), the source of PortWord.
+  uint16_t InstallWord = 0;
   // Bit 15 set for COM2; low byte the calibrated delay count.
   uint16_t PortWord = 0;
   bool ModeEditStarted = false;

@@ -263,11 +263,12 @@ TEST(SystemMenu, InputSelectionLineAskedAndAnswered) {
 
 TEST(SystemMenu, HelpScreenWaitsForNAndRedrawsTheMenu) {
   TestHost t;
-  t.terminal.Type("x8").Type("\r").Type("h").Type("x").Type("n");
+  // No help file here: Enter at the diskette prompt gives up on it.
+  t.terminal.Type("x8").Type("\r").Type("h").Type("\r").Type("x").Type("n");
   RunProgram(t);
   const auto& snaps = t.terminal.Snapshots();
-  ASSERT_EQ(snaps.size(), 6u);
-  const host::TextScreen& help = snaps[4];
+  ASSERT_EQ(snaps.size(), 7u);
+  const host::TextScreen& help = snaps[5];
   EXPECT_EQ(help.TextAt(24, 1, 34), "Press  N  to return to SYSTEM MENU");
   EXPECT_EQ(help.TextAt(5, 22, 1), "\x18");
   EXPECT_EQ(help.TextAt(6, 22, 39), " - Move cursor up one line             ");
