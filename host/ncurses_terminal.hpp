@@ -16,6 +16,10 @@ class NcursesTerminal : public Terminal {
   // text, leaving the terminal untouched, when there is no terminal or it is
   // smaller than 80 x 25.
   static std::unique_ptr<NcursesTerminal> Open(std::string& error);
+  // Takes over an open terminal device (a pseudo-terminal in tests and the
+  // benchmark) of the given terminal type; the caller keeps its descriptor.
+  static std::unique_ptr<NcursesTerminal> OpenDevice(int fd, const std::string& terminal_type,
+                                                     std::string& error);
   // Ends ncurses and shows the cursor again.
   ~NcursesTerminal() override;
 
