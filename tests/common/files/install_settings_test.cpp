@@ -87,11 +87,13 @@ TEST_F(InstallSettingsTest, InstallScreenLayout) {
   uint16_t word = 0x0101;
   EXPECT_FALSE(t.RunScript([&] { InstallProgram(t.host, word); }));
   EXPECT_EQ(t.Text(1, 1, 15), "INSTALL PROGRAM");
-  EXPECT_EQ(t.Row(10).substr(0, 63),
-            "           COMPUTER COM PORT........................COM1 ($03XX)");
-  EXPECT_EQ(t.Row(15).substr(0, 66), std::string(11, ' ') +
-                                         "\x1A - change selection             \x1B"
-                                         " - change selection ");
+  // The port text at column 52 covers the last dot of the label.
+  EXPECT_EQ(t.Row(10).substr(0, 64),
+            "           COMPUTER COM PORT.......................COM1 ($03XX) ");
+  EXPECT_EQ(t.Row(15), std::string(11, ' ') +
+                           "\x1A - change selection             \x1B"
+                           " - change selection " +
+                           std::string(15, ' '));
   EXPECT_EQ(t.Row(17).substr(0, 50), "                             N - Go to next screen");
   EXPECT_EQ(t.Screen().At(1, 1).Foreground(), 15);
 }
