@@ -3,10 +3,14 @@
 #include <array>
 #include <string>
 
+#include "common/files/data_files.hpp"
 #include "common/files/help_viewer.hpp"
 #include "common/files/install_settings.hpp"
 #include "common/files/screen_primitives.hpp"
 #include "common/files/worksheet.hpp"
+#include "host/dos_files.hpp"
+#include "radio/model/code_plug_check.hpp"
+#include "radio/model/radio_data_file.hpp"
 
 namespace {
 
@@ -167,7 +171,8 @@ bool ConfirmExit(host::Console& console, int column, std::string_view question) 
 }
 
 // Step 7 of the input selection, for every acquisition: limits, working
-// copies and (for a load or read) the checksum test.
+// copies and (for a load or read) the checksum test and the header check: a
+// code plug from outside must not make any editor index past the image.
 bool CompleteAcquisition(RadioProgram& program) {
   CodePlug& plug = program.plug;
   SetModeLimits(plug, plug.SizeClass);
@@ -175,8 +180,18 @@ bool CompleteAcquisition(RadioProgram& program) {
   if (program.choice != InputChoice::Create && !VerifyChecksum(ConsoleOf(program), plug)) {
     return false;
   }
+  if (program.choice != InputChoice::Create && !ValidateCodePlugHeader(plug)) {
+    ConsoleOf(program).Clear();
+    ShowError(ConsoleOf(program), "Out of range data. Can not edit data.");
+    return false;
+  }
   ConsoleOf(program).SetForeground(kLightGrey);
   return true;
+}
+
+// The data file screens' view of the program state.
+DataFileContext FilesOf(RadioProgram& program) {
+  return DataFileContext{program.host, program.DataDrive, program.DirectoryListing};
 }
 
 // Reads keys until one of 2, 8, R, L or a confirmed X. Returns false when
@@ -201,6 +216,28 @@ bool ChooseInput(RadioProgram& program) {
         program.choice = InputChoice::Create;
         program.plug.SizeClass = kSize8K;
         return true;
+      case 'L':
+        program.choice = InputChoice::Load;
+        return true;
+      case 'D':
+        console.Clear();
+        ChangeDataDrive(console, program.DataDrive);
+        console.Clear();
+        DrawInputSelection(program);
+        break;
+      case 'E':
+      case 'Y': {
+        DataFileContext files = FilesOf(program);
+        bool failed = false;
+        console.Clear();
+        if (key == 'E') {
+          RenameDataFile(files, failed, kRadioDataExtension);
+        } else {
+          DeleteDataFile(files, failed, kRadioDataExtension);
+        }
+        DrawInputSelection(program);
+        break;
+      }
       case 'W':
         PrintWorksheetScreen(program.host, program.DataDrive, "KVSHEET.DOC");
         DrawInputSelection(program);
@@ -230,6 +267,31 @@ bool ChooseInput(RadioProgram& program) {
   }
 }
 
+// Load: the LOAD FILE screen, then the file's description and size for the
+// user to confirm. False when the load failed or the user said no.
+bool LoadFromFile(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  DataFileContext files = FilesOf(program);
+  RadioDataRecord record(program.plug);
+  bool failed = false;
+  LoadDataFile(files, record, failed, kRadioDataExtension);
+  if (failed) return false;
+  console.SetForeground(kWhite);
+  console.SetBackground(kBlack);
+  console.Clear();
+  console.WriteAt(1, 5, "File Description :");
+  console.WriteAt(1, 8, "Radio EEPROM size        :");
+  ReverseVideo(console);
+  console.WriteAt(1, 6, program.plug.RadioDescription);
+  console.WriteAt(28, 8, program.plug.SizeClass == kSize2K ? "TWO K (Standard)" : "EIGHT K (Q250)");
+  console.SetForeground(kWhite);
+  console.SetBackground(kBlack);
+  console.WriteAt(1, 10, "Is this the correct file?  (Y/N)");
+  if (AskYesNo(console)) return true;
+  console.Clear();
+  return false;
+}
+
 // Carries out the chosen acquisition; false when it failed (its message is
 // already on the screen).
 bool Acquire(RadioProgram& program) {
@@ -237,8 +299,9 @@ bool Acquire(RadioProgram& program) {
     case InputChoice::Create:
       BlankCodePlug(program.plug, program.plug.SizeClass);
       return true;
-    case InputChoice::Read:
     case InputChoice::Load:
+      return LoadFromFile(program);
+    case InputChoice::Read:
       return false;
   }
   return false;
@@ -404,6 +467,7 @@ int RunRadioProgrammer(host::Host& host) {
   RadioProgram program(host);
   host::Console& console = host.console;
   HideCursor(console);
+  if (host.files != nullptr) program.DataDrive = host.files->CurrentDrive();
   program.DirectoryListing = true;
   program.options.AdvancedEncryption = OptionFlag{};
   ShowTitleScreen(program);
