@@ -15,7 +15,7 @@ void CodePlug::SetWord(int offset, uint16_t value) {
 
 void ClearCodePlug(CodePlug& plug) {
   plug.image.fill(0);
-  plug.RadioDescription = " ";
+  plug.RadioDescription.assign(1, ' ');
   plug.BandIndex = 0;
   plug.SignallingBoardImage.fill(0);
 }
