@@ -3,44 +3,17 @@
 # (a blank 8K code plug with a description): a good file shows its
 # confirmation screen and reaches the SYSTEM MENU; a file whose checksum is
 # off by one is refused and the input selection comes back.
-# Usage: load_data_file.sh BINDIR. Exit 77 (skipped) when tmux is missing.
+# Usage: load_data_file.sh BINDIR (skipped, exit 77, without tmux).
 
 set -u
-BIN=${1:?usage: load_data_file.sh BINDIR}
-command -v tmux >/dev/null || { echo "tmux not installed: skipped"; exit 77; }
-BIN=$(cd "$BIN" && pwd) || exit 1
-[ -x "$BIN/kvedit" ] || { echo "no $BIN/kvedit"; exit 1; }
+source "$(dirname "$0")/lib.sh"
+e2e_init load_data_file
+BIN=$(cd "${1:?usage: load_data_file.sh BINDIR}" && pwd) || e2e_fail "no directory $1"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kv-e2e-load.XXXXXX")
-SOCKET="kv-e2e-load-$$"
-cleanup() {
-  tmux -L "$SOCKET" kill-server 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  tmux -L "$SOCKET" capture-pane -p -t kv 2>/dev/null
-  exit 1
-}
-
-# Waits up to 10 s for text to appear on the screen.
-wait_for() {
-  local text=$1
-  for _ in $(seq 100); do
-    tmux -L "$SOCKET" capture-pane -p -t kv 2>/dev/null | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "'$text' did not appear"
-}
-
-keys() { tmux -L "$SOCKET" send-keys -t kv "$@"; }
 # One key at a time: the menus discard keys typed ahead of their reading.
-slow_keys() {
+slow_send() {
   for key in "$@"; do
-    keys "$key"
+    e2e_send "$key"
     sleep 0.3
   done
 }
@@ -92,69 +65,71 @@ write_data_file() {
   printf '%b' "$out" >"$path"
   local size
   size=$(stat -c %s "$path")
-  [ "$size" -eq 8908 ] || fail "fixture $path has $size bytes"
+  [ "$size" -eq 8908 ] || e2e_fail "fixture $path has $size bytes"
 }
 
-mkdir -p "$WORK/cwd" "$WORK/plugs"
-write_data_file "$WORK/plugs/fleet8k.kvd" "ACME TRANSIT BUS 12 ORDER 4711" 0
-write_data_file "$WORK/plugs/BADSUM.KVD" "CHECKSUM OFF BY ONE" 1
+work=$(e2e_workdir)
+plugs=$(e2e_workdir)
+write_data_file "$plugs/fleet8k.kvd" "ACME TRANSIT BUS 12 ORDER 4711" 0
+write_data_file "$plugs/BADSUM.KVD" "CHECKSUM OFF BY ONE" 1
 
-start() {
-  tmux -L "$SOCKET" kill-server 2>/dev/null
-  tmux -L "$SOCKET" new-session -d -s kv -x 80 -y 25 \
-    "cd '$WORK/cwd' && LANG=C.UTF-8 TERM=xterm-256color '$BIN/kvedit' --drive D='$WORK/plugs' \
-       --printer '$WORK/printer.out'; echo KVEDIT-ENDED; sleep 30"
-  wait_for "Press Any Key To Continue"
-  keys Space
-  wait_for "to Load a file from disk"
-}
+e2e_start "$work" "$BIN/kvedit" --drive "D=$plugs" --printer "$work/printer.out"
+e2e_wait_for "Press Any Key To Continue"
+e2e_send Space
+e2e_wait_for "to Load a file from disk"
 
 # Drive D holds the files; the listing shows them by their 8.3 names in
 # upper case, whatever the case on disk.
-start
-keys D
-wait_for "Enter new default data file drive"
-keys d Enter
-wait_for "default Drive (D:)"
+e2e_send D
+e2e_wait_for "Enter new default data file drive"
+e2e_send d Enter
+e2e_wait_for "default Drive (D:)"
 
-keys l
-wait_for "Enter input file name"
-wait_for "FLEET8K.KVD"
-keys f l e e t 8 k Enter
-wait_for "Is this the correct file?  (Y/N)"
-screen=$(tmux -L "$SOCKET" capture-pane -p -t kv)
-grep -q "^File Description :" <<<"$screen" || fail "no file description title"
-grep -q "^ACME TRANSIT BUS 12 ORDER 4711" <<<"$screen" || fail "description not on row 6"
-grep -q "^Radio EEPROM size        : EIGHT K (Q250)" <<<"$screen" || fail "size line"
-keys y
-wait_for "SYSTEM MENU"
+e2e_send l
+e2e_wait_for "Enter input file name"
+e2e_wait_for "directory of first 45 data files on drive  D:"
+e2e_wait_for "BADSUM.KVD"
+e2e_wait_for "FLEET8K.KVD"
+e2e_type "fleet8k"
+e2e_send Enter
+e2e_wait_for "Is this the correct file?  (Y/N)"
+e2e_expect_at 1 5 "File Description :"
+e2e_expect_at 1 6 "ACME TRANSIT BUS 12 ORDER 4711"
+e2e_expect_style 1 6 0 7
+e2e_expect_at 1 8 "Radio EEPROM size        : EIGHT K (Q250)"
+e2e_expect_style 28 8 0 7
+e2e_expect_at 1 10 "Is this the correct file?  (Y/N)"
+e2e_send y
+e2e_wait_at 1 1 "SYSTEM MENU"
 
 # Line 18, a new input: back to the input selection (8 is Up).
-slow_keys 8 8 n
-wait_for "input a new data file?"
-keys y
-wait_for "to Load a file from disk"
+slow_send 8 8 n
+e2e_wait_for "input a new data file?"
+e2e_send y
+e2e_wait_for "to Load a file from disk"
 
-keys L
-wait_for "Enter input file name"
-keys B A D S U M Enter
-wait_for "Is this the correct file?  (Y/N)"
-keys Y
-wait_for "Bad check sum. Can not enter data."
-wait_for "to Load a file from disk"
-if tmux -L "$SOCKET" capture-pane -p -t kv | grep -q "SYSTEM MENU"; then
-  fail "a bad checksum reached the SYSTEM MENU"
-fi
+e2e_send L
+e2e_wait_for "Enter input file name"
+e2e_type "BADSUM"
+e2e_send Enter
+e2e_wait_for "Is this the correct file?  (Y/N)"
+e2e_expect_at 1 6 "CHECKSUM OFF BY ONE"
+e2e_send Y
+e2e_wait_for "Bad check sum. Can not enter data."
+e2e_wait_for "to Load a file from disk"
+e2e_expect_style 23 25 15 0 1
+e2e_capture | grep -q "SYSTEM MENU" && e2e_fail "a bad checksum reached the SYSTEM MENU"
 
 # A file that is not there: DOS's message, and the input selection again.
-keys L
-wait_for "Enter input file name"
-keys N O N E Enter
-wait_for "File not found"
-wait_for "to Load a file from disk"
+e2e_send L
+e2e_wait_for "Enter input file name"
+e2e_type "NONE"
+e2e_send Enter
+e2e_wait_for "File not found"
+e2e_wait_for "to Load a file from disk"
 
-keys X
-wait_for "exit the program ?"
-keys Y
-wait_for "KVEDIT-ENDED"
-echo "PASS"
+e2e_send X
+e2e_wait_for "exit the program ?"
+e2e_send Y
+e2e_expect_exit 0
+e2e_pass
