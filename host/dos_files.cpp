@@ -113,6 +113,13 @@ bool IsDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A file DOS would call read-only: no write permission bit at all, or none
+// for us. Replacing or deleting it is refused, as DOS refuses it, although
+// the host would let a rename or unlink in a writable directory through.
+bool ReadOnlyFile(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 // Writes all of bytes[0, count) to fd; false with errno set on failure (a
 // write that takes nothing counts as a full disk).
 bool WriteAll(int fd, const uint8_t* bytes, size_t count) {
@@ -340,7 +347,7 @@ IoResult DosFiles::Write(std::string_view name, const std::vector<uint8_t>& byte
     mode &= ~mask;
   }
   if (struct stat st{}; ::stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return IoResult{dos::kAccessDenied};
+    if (S_ISDIR(st.st_mode) || ReadOnlyFile(target, st)) return IoResult{dos::kAccessDenied};
     mode = st.st_mode & 07777;
   }
 
@@ -402,7 +409,9 @@ IoResult DosFiles::Delete(std::string_view name) {
   Located where;
   if (IoResult r = Locate(name, where); !r.Ok()) return r;
   if (!where.Found()) return IoResult{dos::kFileNotFound};
-  if (IsDirectory(where.Path())) return IoResult{dos::kAccessDenied};
+  struct stat st {};
+  if (::stat(where.Path().c_str(), &st) != 0) return FromErrno(dos::kDiskWriteError);
+  if (S_ISDIR(st.st_mode) || ReadOnlyFile(where.Path(), st)) return IoResult{dos::kAccessDenied};
   if (::unlink(where.Path().c_str()) != 0) return FromErrno(dos::kDiskWriteError);
   return {};
 }

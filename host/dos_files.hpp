@@ -82,11 +82,13 @@ class DosFiles {
   // go to a temporary file in the same directory, which is flushed and then
   // renamed over the name. On any failure the old file is untouched and the
   // temporary file is removed. An existing file keeps its name on disk
-  // (whatever its case); a new file gets the upper-case name.
+  // (whatever its case); a new file gets the upper-case name. A read-only
+  // file is not replaced (dos::kAccessDenied).
   IoResult Write(std::string_view name, const std::vector<uint8_t>& bytes);
   // Renames within one drive; refuses (dos::kAccessDenied) when the new name
   // already exists, and across drives (dos::kNotSameDevice).
   IoResult Rename(std::string_view old_name, std::string_view new_name);
+  // A read-only file is not deleted (dos::kAccessDenied).
   IoResult Delete(std::string_view name);
   // The upper-case 8.3 names on the drive whose extension is extension
   // (either case), sorted by name: the host keeps no DOS directory order.

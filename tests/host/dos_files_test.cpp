@@ -138,6 +138,17 @@ TEST_F(DosFilesTest, WriteIntoAReadOnlyDirectoryIsRefusedAndKeepsTheOldFile) {
   EXPECT_EQ(DiskNames(), std::vector<std::string>{"KEEP.KVD"});
 }
 
+TEST_F(DosFilesTest, AReadOnlyFileIsNeitherReplacedNorDeleted) {
+  Put("LOCKED.KVD", kOld);
+  fs::permissions(dir_ / "LOCKED.KVD", fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(files_.Write("D:LOCKED.KVD", kNew), IoResult{dos::kAccessDenied});
+  EXPECT_EQ(files_.Delete("D:LOCKED.KVD"), IoResult{dos::kAccessDenied});
+  EXPECT_EQ(Get("LOCKED.KVD"), kOld);
+  EXPECT_EQ(DiskNames(), std::vector<std::string>{"LOCKED.KVD"});
+  // DOS renames a read-only file.
+  EXPECT_TRUE(files_.Rename("D:LOCKED.KVD", "D:MOVED.KVD").Ok());
+}
+
 TEST_F(DosFilesTest, WriteKeepsThePermissionsOfTheOldFile) {
   Put("KEEP.KVD", kOld);
   fs::permissions(dir_ / "KEEP.KVD", fs::perms::owner_read | fs::perms::owner_write);
