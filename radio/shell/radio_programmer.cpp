@@ -471,6 +471,7 @@ int RunRadioProgrammer(host::Host& host) {
   program.DirectoryListing = true;
   program.options.AdvancedEncryption = OptionFlag{};
   ShowTitleScreen(program);
+  BuildCodeTables(program.codes);
   for (;;) {
     StartInputCycle(program);
     for (;;) {

@@ -8,6 +8,7 @@
 #include "host/host.hpp"
 #include "radio/model/code_plug.hpp"
 #include "radio/model/installed_options.hpp"
+#include "radio/model/squelch_codes.hpp"
 
 enum class InputChoice { Create, Read, Load };
 enum class MenuResult { InputAgain, Exit };
@@ -18,6 +19,8 @@ struct RadioProgram {
   host::Host& host;
   CodePlug plug;
   InstalledOptions options;
+  // The PL, DPL and repeater tone tables, built once at start-up.
+  CodeTables codes;
   InputChoice choice = InputChoice::Create;
   bool KeepRunning = true;
   int SystemMenuItem = 1;
