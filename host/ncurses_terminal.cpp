@@ -164,6 +164,9 @@ constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK,  COLOR_BLUE, COLOR_GR
                                               COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                               COLOR_YELLOW, COLOR_WHITE};
 
+// Pair of light grey on black when the terminal has 8 colours.
+constexpr short kEightColourLightGrey = 7;
+
 enum class ColourMode {
   Mono,     // attributes only: reverse for a background, bold for bright
   Eight,    // 8 x 8 colour pairs, bright foregrounds as bold
@@ -304,13 +307,22 @@ void NcursesTerminal::State::DrawCell(int index, const Cell& cell) {
   int background = cell.Background();
   attr_t attributes = cell.Blink() ? A_BLINK : A_NORMAL;
   short pair = 0;
+  bool blank = false;
   switch (colours) {
     case ColourMode::Sixteen:
       pair = static_cast<short>(1 + background * 16 + foreground);
       break;
     case ColourMode::Eight:
-      pair = static_cast<short>(1 + background * 8 + (foreground & 7));
-      if (foreground & 8) attributes |= A_BOLD;
+      if (background == 0 && (foreground & 7) == 0) {
+        // No pair for black on black: black is drawn as a blank, dark grey
+        // as dimmed light grey.
+        pair = kEightColourLightGrey;
+        if (foreground == 0) blank = true;
+        if (foreground == 8) attributes |= A_DIM;
+      } else {
+        pair = static_cast<short>(background * 8 + (foreground & 7));
+        if (foreground & 8) attributes |= A_BOLD;
+      }
       break;
     case ColourMode::Mono:
       if (background != 0) attributes |= A_REVERSE;
@@ -318,9 +330,11 @@ void NcursesTerminal::State::DrawCell(int index, const Cell& cell) {
       break;
   }
 
-  wchar_t text[2] = {utf8 ? static_cast<wchar_t>(Cp437ToUnicode(cell.ch))
-                          : static_cast<wchar_t>(AsciiFallback(cell.ch)),
-                     L'\0'};
+  wchar_t text[2] = {L' ', L'\0'};
+  if (!blank) {
+    text[0] = utf8 ? static_cast<wchar_t>(Cp437ToUnicode(cell.ch))
+                   : static_cast<wchar_t>(AsciiFallback(cell.ch));
+  }
   cchar_t glyph;
   setcchar(&glyph, text, attributes, pair, nullptr);
   mvwadd_wch(stdscr, row, column, &glyph);
@@ -497,6 +511,9 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::OpenDevice(int fd,
 
   if (has_colors() && start_color() == OK) {
     if (COLORS >= 16 && COLOR_PAIRS > 16 * 8) {
+      // Every cell names its own colours; pair 0 stays the terminal's
+      // default, so that ncurses need not set colours again after each update.
+      use_default_colors();
       s.colours = ColourMode::Sixteen;
       for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < 16; ++fg) {
@@ -504,11 +521,15 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::OpenDevice(int fd,
                     static_cast<short>(kPcToCurses[fg & 7] + (fg & 8)), kPcToCurses[bg]);
         }
       }
-    } else if (COLORS >= 8 && COLOR_PAIRS > 8 * 8) {
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 8 * 8) {
+      // Pair 0 is the terminal's default colours, so 63 pairs are free:
+      // black on black, which shows nothing, goes without one.
       s.colours = ColourMode::Eight;
       for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < 8; ++fg) {
-          init_pair(static_cast<short>(1 + bg * 8 + fg), kPcToCurses[fg], kPcToCurses[bg]);
+          if (fg != 0 || bg != 0) {
+            init_pair(static_cast<short>(bg * 8 + fg), kPcToCurses[fg], kPcToCurses[bg]);
+          }
         }
       }
     }

@@ -93,16 +93,18 @@ for i in "${!menu[@]}"; do
   e2e_expect_row $((4 + i)) "        ${menu[i]}"
 done
 e2e_expect_blank_rows 2 3 23 24 25
+# The highlight is a grey bar from blank to blank; other lines light grey.
 e2e_expect_style 9 4 0 7
+e2e_expect_style 10 4 0 7
 e2e_expect_style 27 4 0 7
-e2e_expect_style 9 22 7 0
+e2e_expect_style 10 22 7 0
 
 # Up from line 1 wraps to line 19.
 e2e_send Up
 e2e_wait_style 9 22 0 7 0
 e2e_expect_style 22 22 0 7
-e2e_expect_style 9 4 7 0
-e2e_expect_style 27 4 7 0
+e2e_expect_style 10 4 7 0
+e2e_expect_style 26 4 7 0
 
 # N runs line 19: the exit question, then Y ends the program with code 0.
 e2e_send N

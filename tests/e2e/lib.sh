@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for end-to-end tests: a real program runs in a detached tmux pane
 # of exactly 80 x 25, the test types keys and reads the pane back.
 #
@@ -56,7 +57,8 @@
 #   e2e_text_at COL ROW LEN  LEN characters from (COL,ROW)
 #   e2e_style_at COL ROW     the cell's colours as "FG BG BLINK": PC colour
 #                            numbers (0 black .. 7 light grey, 8-15 bright;
-#                            d for the terminal's default), BLINK 1 or 0
+#                            d for the terminal's default; bold on colours
+#                            0-7 counts as bright), BLINK 1 or 0
 #   e2e_pane_format FORMAT   a tmux format of the pane, e.g.
 #                            '#{alternate_on}' or '#{cursor_flag}'
 #
@@ -260,7 +262,9 @@ _e2e_apply_sgr() {
   while ((i < ${#p[@]})); do
     n=${p[i]:-0}
     case $n in
-      0) _fg=d _bg=d _blink=0 ;;
+      0) _fg=d _bg=d _blink=0 _bold=0 ;;
+      1) _bold=1 ;;
+      22) _bold=0 ;;
       5 | 6) _blink=1 ;;
       25) _blink=0 ;;
       3[0-7]) _fg=$(_e2e_colour $((n - 30))) ;;
@@ -284,7 +288,7 @@ _e2e_apply_sgr() {
 
 e2e_style_at() {
   local col=$1 row=$2 r=0 line i len c
-  local _fg=d _bg=d _blink=0
+  local _fg=d _bg=d _blink=0 _bold=0
   while IFS= read -r line; do
     r=$((r + 1))
     c=0
@@ -301,7 +305,12 @@ e2e_style_at() {
       fi
       c=$((c + 1))
       if ((r == row && c == col)); then
-        echo "$_fg $_bg $_blink"
+        # On an 8-colour terminal bold stands for the bright colours.
+        if [[ $_bold == 1 && $_fg =~ ^[0-7]$ ]]; then
+          echo "$((_fg + 8)) $_bg $_blink"
+        else
+          echo "$_fg $_bg $_blink"
+        fi
         return 0
       fi
       i=$((i + 1))

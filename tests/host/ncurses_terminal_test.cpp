@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -251,6 +252,40 @@ TEST_F(NcursesTerminalTest, DrawsColoursAndBlink) {
     std::string out = pty_.OutputSince(mark);
     EXPECT_TRUE(Contains(out, style.sequence))
         << "foreground " << style.foreground << " background " << style.background;
+  }
+}
+
+TEST(NcursesTerminalEightColours, BrightAsBoldAndEveryCombinationDrawn) {
+  Pty pty;
+  if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal available";
+  std::string error;
+  auto terminal = host::NcursesTerminal::OpenDevice(pty.slave(), "xterm", error);
+  if (!terminal) GTEST_SKIP() << "cannot open xterm: " << error;
+  host::TextScreen screen;
+  terminal->Present(screen);
+  struct Style {
+    int foreground, background;
+    std::vector<std::string> sequences;
+    bool text_shown;
+  };
+  const Style styles[] = {
+      {15, 0, {"\033[37m", ";1m", "\033[40m"}, true},  // white: bold light grey
+      {7, 0, {"\033[37m", "\033[40m"}, true},          // light grey on black, not the default
+      {0, 7, {"\033[30m", "\033[47m"}, true},          // reverse video
+      {0, 0, {"\033[40m"}, false},                     // black on black shows nothing
+  };
+  for (const Style& style : styles) {
+    size_t mark = pty.Output().size();
+    screen.SetForeground(style.foreground);
+    screen.SetBackground(style.background);
+    screen.GotoXY(1, 25);
+    screen.Write("TEXT" + std::to_string(style.foreground));
+    terminal->Present(screen);
+    std::string out = pty.OutputSince(mark);
+    for (const std::string& sequence : style.sequences) {
+      EXPECT_TRUE(Contains(out, sequence)) << style.foreground << " on " << style.background;
+    }
+    EXPECT_EQ(Contains(out, "TEXT"), style.text_shown) << style.foreground;
   }
 }
 
