@@ -437,4 +437,63 @@ TEST(NcursesTerminalSignals, GiveTheTerminalBackThenEndAsTheSignalWould) {
   }
 }
 
+// Stopped (kill -TSTP), the program gives the terminal back; continued, it
+// takes it again and draws the whole screen anew.
+TEST(NcursesTerminalSignals, StopGivesTheTerminalBackAndContinueRedraws) {
+  Pty pty;
+  if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal available";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A group of its own, so that a stop signal is not discarded as sent to
+    // an orphaned process group.
+    setpgid(0, 0);
+    std::string error;
+    auto terminal = host::NcursesTerminal::OpenDevice(pty.slave(), kTerminalType, error);
+    if (!terminal) _exit(3);
+    host::TextScreen screen;
+    screen.SetCursorVisible(false);
+    screen.Write("RUNNING");
+    terminal->Present(screen);
+    raise(SIGTSTP);
+    screen.Write(" AGAIN");
+    terminal->Present(screen);
+    terminal.reset();
+    _exit(0);
+  }
+  auto wait_for = [&](int options, int& status) {
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      pid_t done = waitpid(child, &status, options | WNOHANG);
+      if (done == child) return true;
+      std::this_thread::sleep_for(1ms);
+    }
+    return false;
+  };
+  int status = 0;
+  if (!wait_for(WUNTRACED, status)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the child neither stopped nor ended";
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot open terminal";
+  ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+  std::string stopped = pty.Output();
+  size_t running = stopped.find("RUNNING");
+  ASSERT_NE(running, std::string::npos);
+  EXPECT_TRUE(Contains(stopped.substr(running), kLeaveAlternate));
+  EXPECT_TRUE(Contains(stopped.substr(running), kShowCursor));
+  EXPECT_TRUE(Canonical(pty.slave()));
+
+  kill(child, SIGCONT);
+  ASSERT_TRUE(wait_for(0, status));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string resumed = pty.OutputSince(stopped.size());
+  EXPECT_TRUE(Contains(resumed, kEnterAlternate));
+  EXPECT_TRUE(Contains(resumed, "RUNNING")) << "the whole screen is drawn again";
+  EXPECT_TRUE(Contains(resumed, "AGAIN"));
+  EXPECT_TRUE(Canonical(pty.slave()));
+}
+
 }  // namespace
