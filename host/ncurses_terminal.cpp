@@ -179,11 +179,16 @@ bool CodesetIsUtf8() {
          (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// Chooses a UTF-8 character type so that ncursesw sends the glyphs as UTF-8;
-// the user's own choice first.
+// Chooses the character type ncursesw encodes the glyphs in: the user's own
+// locale; where none is set (C or POSIX) a UTF-8 one, as terminals today
+// expect. False when the glyphs cannot be sent as UTF-8.
 bool SelectUtf8Locale() {
-  for (const char* name : {"", "C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-    if (std::setlocale(LC_CTYPE, name) != nullptr && CodesetIsUtf8()) return true;
+  const char* chosen = std::setlocale(LC_CTYPE, "");
+  if (chosen != nullptr && CodesetIsUtf8()) return true;
+  std::string name = chosen != nullptr ? chosen : "C";
+  if (name != "C" && name != "POSIX") return false;
+  for (const char* fallback : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (std::setlocale(LC_CTYPE, fallback) != nullptr && CodesetIsUtf8()) return true;
   }
   std::setlocale(LC_CTYPE, "");
   return false;
