@@ -405,6 +405,9 @@ void NcursesTerminal::State::InstallSignalHandlers() {
   action.sa_flags = SA_ONSTACK;
   for (size_t i = 0; i < kFatalSignals.size(); ++i) {
     sigaction(kFatalSignals[i], &action, &old_fatal[i]);
+    // A signal the caller chose to ignore (nohup, a background job) stays
+    // ignored.
+    if (old_fatal[i].sa_handler == SIG_IGN) sigaction(kFatalSignals[i], &old_fatal[i], nullptr);
   }
   action.sa_flags = SA_RESTART;
   action.sa_handler = OnStopSignal;
@@ -660,7 +663,12 @@ Key NcursesTerminal::WaitKey() {
     if (result == ERR) {
       // The terminal went away without a hang-up signal (a pseudo-terminal
       // whose other side closed): end as a hang-up would.
-      if (s.HungUp()) raise(SIGHUP);
+      if (s.HungUp()) {
+        raise(SIGHUP);
+        // Hang-ups are ignored here; there is no terminal to go on with.
+        RestoreAtExit();
+        _exit(128 + SIGHUP);
+      }
       continue;
     }
     if (auto key = s.decoder.Decode(result == KEY_CODE_YES, static_cast<int>(code))) return *key;

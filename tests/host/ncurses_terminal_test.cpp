@@ -496,4 +496,54 @@ TEST(NcursesTerminalSignals, StopGivesTheTerminalBackAndContinueRedraws) {
   EXPECT_TRUE(Canonical(pty.slave()));
 }
 
+// The other side of the terminal goes away while the program waits for a
+// key: it ends as on a hang-up instead of spinning on a dead terminal.
+TEST(NcursesTerminalSignals, AVanishedTerminalEndsTheWaitAsAHangUp) {
+  for (bool ignore_hangup : {false, true}) {
+    int master = -1, slave = -1;
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+      GTEST_SKIP() << "no pseudo-terminal available";
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(master);
+      if (ignore_hangup) signal(SIGHUP, SIG_IGN);
+      std::string error;
+      auto terminal = host::NcursesTerminal::OpenDevice(slave, kTerminalType, error);
+      if (!terminal) _exit(3);
+      terminal->WaitKey();
+      _exit(4);
+    }
+    close(slave);
+    // Let the child reach its wait, reading what it draws meanwhile.
+    char buffer[4096];
+    pollfd p{master, POLLIN, 0};
+    while (poll(&p, 1, 200) > 0 && read(master, buffer, sizeof buffer) > 0) {
+    }
+    close(master);
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the child kept waiting on a vanished terminal";
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot open terminal";
+    if (ignore_hangup) {
+      ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+      EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+      EXPECT_EQ(WTERMSIG(status), SIGHUP);
+    }
+  }
+}
+
 }  // namespace
