@@ -8,6 +8,22 @@ namespace host {
 
 namespace {
 
+// A whole decimal number in [low, high]; returns an error text, empty when
+// accepted.
+std::string ParseBounded(const std::string& text, int low, int high, int& value) {
+  const std::string refusal =
+      "expected a number from " + std::to_string(low) + " to " + std::to_string(high);
+  if (text.empty() || text.size() > 9) return refusal;
+  long number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return refusal;
+    number = number * 10 + (c - '0');
+  }
+  if (number < low || number > high) return refusal;
+  value = static_cast<int>(number);
+  return {};
+}
+
 struct OptionSpec {
   std::string_view name;      // without the leading "--"
   std::string_view argument;  // empty when the option takes none
@@ -41,6 +57,38 @@ const std::vector<OptionSpec>& Specs() {
            return std::string("expected L=DIR with a drive letter A-Z");
          }
          o.drives.emplace_back(letter, v.substr(2));
+         return std::string();
+       }},
+      {"com1", "DEVICE", "serial device of COM1 (default /dev/ttyS0)",
+       [](ProgramOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("expected a device path");
+         o.com1 = v;
+         return std::string();
+       }},
+      {"com2", "DEVICE", "serial device of COM2 (default /dev/ttyS1)",
+       [](ProgramOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("expected a device path");
+         o.com2 = v;
+         return std::string();
+       }},
+      {"bus-latency-ms", "N",
+       "add N ms (0-1000) to every wait for an echo or a reply (slow USB adapters)",
+       [](ProgramOptions& o, const std::string& v) {
+         return ParseBounded(v, 0, 1000, o.bus_latency_ms);
+       }},
+      {"bus-unit-us", "N", "length of the bus time unit in microseconds (20-10000, default 132)",
+       [](ProgramOptions& o, const std::string& v) {
+         return ParseBounded(v, 20, 10000, o.bus_unit_us);
+       }},
+      {"bus-trace", "FILE", "write a timestamped trace of the serial bus to FILE",
+       [](ProgramOptions& o, const std::string& v) {
+         if (v.empty()) return std::string("expected a file name");
+         o.bus_trace = v;
+         return std::string();
+       }},
+      {"simulate", "", "use simulated bus devices (a demo 8K radio) instead of a serial port",
+       [](ProgramOptions& o, const std::string&) {
+         o.simulate = true;
          return std::string();
        }},
   };

@@ -13,6 +13,13 @@ struct ProgramOptions {
   std::string printer = "LPT1.PRN";
   // --drive L=DIR, in the order given: drive letter (upper case), directory.
   std::vector<std::pair<char, std::string>> drives;
+  // The serial ports and the bus timing.
+  std::string com1 = "/dev/ttyS0";
+  std::string com2 = "/dev/ttyS1";
+  int bus_latency_ms = 0;
+  int bus_unit_us = 132;
+  std::string bus_trace;  // empty: no trace
+  bool simulate = false;  // the in-process simulated devices instead of a port
   bool show_help = false;
   bool show_version = false;
 };

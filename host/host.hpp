@@ -12,6 +12,7 @@
 namespace host {
 
 class DosFiles;
+class SerialPorts;
 
 struct Host {
   Console& console;
@@ -21,6 +22,9 @@ struct Host {
   // Host folders of the texts installed with the program (help files,
   // worksheets), searched after the current directory; see installed_texts.
   std::vector<std::string> text_folders = {};
+  // COM1 and COM2 for the serial bus (real ports or the simulated devices);
+  // null where a program or test has no bus.
+  SerialPorts* ports = nullptr;
 };
 
 }  // namespace host
