@@ -1,0 +1,82 @@
+// The serial port options of the command line: their defaults, accepted
+// values and refusals.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/command_line.hpp"
+
+namespace {
+
+struct OptionCase {
+  std::vector<const char*> words;
+  bool ok;
+  const char* error = "";
+};
+
+TEST(PortOptions, Defaults) {
+  host::ProgramOptions options;
+  const char* argv[] = {"kvedit"};
+  ASSERT_TRUE(host::ParseCommandLine(1, argv, options).ok);
+  EXPECT_EQ(options.com1, "/dev/ttyS0");
+  EXPECT_EQ(options.com2, "/dev/ttyS1");
+  EXPECT_EQ(options.bus_latency_ms, 0);
+  EXPECT_EQ(options.bus_unit_us, 132);
+  EXPECT_EQ(options.bus_trace, "");
+  EXPECT_FALSE(options.simulate);
+}
+
+TEST(PortOptions, Values) {
+  host::ProgramOptions options;
+  const char* argv[] = {"kvedit",           "--com1",    "/dev/ttyUSB0",  "--com2=/dev/ttyUSB1",
+                        "--bus-latency-ms", "20",        "--bus-unit-us", "500",
+                        "--bus-trace",      "bus.trace", "--simulate"};
+  ASSERT_TRUE(host::ParseCommandLine(11, argv, options).ok);
+  EXPECT_EQ(options.com1, "/dev/ttyUSB0");
+  EXPECT_EQ(options.com2, "/dev/ttyUSB1");
+  EXPECT_EQ(options.bus_latency_ms, 20);
+  EXPECT_EQ(options.bus_unit_us, 500);
+  EXPECT_EQ(options.bus_trace, "bus.trace");
+  EXPECT_TRUE(options.simulate);
+}
+
+TEST(PortOptions, Refusals) {
+  const OptionCase cases[] = {
+      {{"--bus-latency-ms", "-1"}, false, "expected a number from 0 to 1000"},
+      {{"--bus-latency-ms", "1001"}, false, "expected a number from 0 to 1000"},
+      {{"--bus-latency-ms", "12ms"}, false, "expected a number"},
+      {{"--bus-latency-ms", ""}, false, "expected a number"},
+      {{"--bus-latency-ms", "99999999999999"}, false, "expected a number"},
+      {{"--bus-latency-ms", "1000"}, true},
+      {{"--bus-latency-ms", "0"}, true},
+      {{"--bus-unit-us", "19"}, false, "expected a number from 20 to 10000"},
+      {{"--bus-unit-us", "10001"}, false, "expected a number from 20 to 10000"},
+      {{"--bus-unit-us", "20"}, true},
+      {{"--bus-unit-us"}, false, "needs a value"},
+      {{"--com1="}, false, "expected a device path"},
+      {{"--bus-trace="}, false, "expected a file name"},
+      {{"--simulate=yes"}, false, "takes no value"},
+  };
+  for (const auto& c : cases) {
+    host::ProgramOptions options;
+    std::vector<const char*> argv = {"kvedit"};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    const host::ParseResult result =
+        host::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options);
+    EXPECT_EQ(result.ok, c.ok) << c.words[0] << " " << (c.words.size() > 1 ? c.words[1] : "");
+    if (!c.ok) {
+      EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    }
+  }
+}
+
+TEST(PortOptions, HelpListsThem) {
+  const std::string help = host::CommandLineHelp("kvedit");
+  for (const char* option : {"--com1 DEVICE", "--com2 DEVICE", "--bus-latency-ms N",
+                             "--bus-unit-us N", "--bus-trace FILE", "--simulate"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The host serial line on real ttys (pseudo-terminals, with the test as the
+// far end): every way a port can fail must end in a clear bus status, never
+// a hang, and the line's settings come back on close.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "common/link/bus_transaction.hpp"
+#include "host/command_line.hpp"
+#include "host/posix_serial.hpp"
+#include "tests/support/temp_drive.hpp"
+
+namespace {
+
+// A pty pair: the test holds the master, the line under test opens the tty.
+class PtyPair {
+ public:
+  PtyPair() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    char name[128];
+    if (ptsname_r(master_, name, sizeof name) != 0) return;
+    path_ = name;
+    // Keep the tty open from this side too, so closing the line under test
+    // does not hang the master up, and so its settings can be read.
+    slave_ = open(name, O_RDWR | O_NOCTTY);
+    termios raw{};
+    tcgetattr(slave_, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave_, TCSANOW, &raw);
+  }
+  ~PtyPair() {
+    if (slave_ >= 0) close(slave_);
+    CloseMaster();
+  }
+  bool Ok() const { return !path_.empty() && slave_ >= 0; }
+  const std::string& Path() const { return path_; }
+  int Master() const { return master_; }
+  int Slave() const { return slave_; }
+  void CloseMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+  // Everything the line sent so far.
+  std::vector<uint8_t> Drain() {
+    std::vector<uint8_t> bytes;
+    for (;;) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) return bytes;
+      uint8_t chunk[256];
+      const ssize_t n = read(master_, chunk, sizeof chunk);
+      if (n <= 0) return bytes;
+      bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string path_;
+};
+
+struct PortOnTty {
+  explicit PortOnTty(const std::string& device, int latency_ms = 0) {
+    options.com1 = device;
+    options.bus_latency_ms = latency_ms;
+    std::string error;
+    ports = host::MakeSerialPorts(options, error);
+  }
+  uint16_t Run(BusOp op, uint16_t address = 0, uint16_t count = 0) {
+    bus.status = 0;
+    BusTransaction(bus, address, count, op, port_word);
+    return bus.status;
+  }
+  host::ProgramOptions options;
+  std::unique_ptr<host::SerialPorts> ports;
+  BusContext bus{nullptr};
+  uint16_t port_word = 0;
+  void Attach() { bus.ports = ports.get(); }
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(PosixSerialLine, NothingAnsweringIsAPowerFaultAtOnce) {
+  PtyPair pty;
+  if (!pty.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
+  PortOnTty port(pty.Path());
+  port.Attach();
+  ASSERT_EQ(port.Run(BusOp::OpenPort), kBusComplete);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(port.Run(BusOp::SelectRadio), kBusNoEcho);
+  EXPECT_LT(SecondsSince(start), 0.5);
+  // One byte went out, and there was no retry.
+  EXPECT_EQ(pty.Drain(), std::vector<uint8_t>{0x00});
+  port.Run(BusOp::ClosePort);
+}
+
+TEST(PosixSerialLine, GarbageIsAProtocolErrorAfterNineAttempts) {
+  PtyPair pty;
+  if (!pty.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
+  std::atomic<bool> stop{false};
+  std::atomic<int> received{0};
+  // The far end answers every byte with its complement.
+  std::thread garbage([&] {
+    while (!stop) {
+      pollfd p{pty.Master(), POLLIN, 0};
+      if (poll(&p, 1, 10) <= 0) continue;
+      uint8_t byte;
+      if (read(pty.Master(), &byte, 1) != 1) continue;
+      ++received;
+      byte = static_cast<uint8_t>(~byte);
+      (void)!write(pty.Master(), &byte, 1);
+    }
+  });
+  PortOnTty port(pty.Path(), 50);
+  port.Attach();
+  port.Run(BusOp::OpenPort);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(port.Run(BusOp::ReadBytes, 0x8000, 255), kBusEchoMismatch);
+  EXPECT_LT(SecondsSince(start), 2.0);
+  port.Run(BusOp::ClosePort);
+  stop = true;
+  garbage.join();
+  EXPECT_EQ(received.load(), 9);
+}
+
+TEST(PosixSerialLine, ASecondProgramOnThePortIsRefused) {
+  PtyPair pty;
+  if (!pty.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
+  host::PosixSerialLine first(pty.Path(), 132, 0);
+  ASSERT_EQ(first.Open(), host::LineOpenResult::Opened);
+  PortOnTty second(pty.Path());
+  second.Attach();
+  EXPECT_EQ(second.Run(BusOp::OpenPort), kBusBusyLocked);
+  EXPECT_EQ(second.Run(BusOp::SelectRadio), kBusBusyLocked);
+  EXPECT_NE(second.ports->Line(1).LastError().find("in use"), std::string::npos);
+  // Nothing of the second program reached the line.
+  EXPECT_TRUE(pty.Drain().empty());
+  first.Close();
+  EXPECT_EQ(second.Run(BusOp::OpenPort), kBusComplete);
+  second.Run(BusOp::ClosePort);
+}
+
+TEST(PosixSerialLine, MissingOrWrongDevicesArePowerFaults) {
+  TempDrive folder;
+  if (!folder.Ok()) GTEST_SKIP() << "no scratch directory";
+  folder.WriteFile("plain", "x");
+  for (const std::string& device : {folder.FilePath("absent"), folder.FilePath("plain")}) {
+    PortOnTty port(device);
+    port.Attach();
+    EXPECT_EQ(port.Run(BusOp::OpenPort), kBusNoEcho) << device;
+    EXPECT_EQ(port.Run(BusOp::SelectRadio), kBusNoEcho) << device;
+    EXPECT_FALSE(port.ports->Line(1).IsOpen());
+    EXPECT_NE(port.ports->Line(1).LastError().find(device), std::string::npos);
+    EXPECT_EQ(port.Run(BusOp::ClosePort), kBusComplete);
+  }
+}
+
+TEST(PosixSerialLine, APseudoTerminalHasNoModemLines) {
+  PtyPair pty;
+  if (!pty.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
+  host::PosixSerialLine line(pty.Path(), 132, 0);
+  ASSERT_EQ(line.Open(), host::LineOpenResult::Opened);
+  EXPECT_FALSE(line.HasModemLines());
+  line.SetDtr(true);
+  EXPECT_FALSE(line.RingIndicator());
+  line.Close();
+}
+
+TEST(PosixSerialLine, CloseRestoresTheLineSettings) {
+  PtyPair pty;
+  if (!pty.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
+  termios before{};
+  tcgetattr(pty.Slave(), &before);
+  before.c_lflag |= ICANON | ECHO;
+  before.c_cflag |= PARENB;
+  cfsetispeed(&before, B2400);
+  cfsetospeed(&before, B2400);
+  tcsetattr(pty.Slave(), TCSANOW, &before);
+  tcgetattr(pty.Slave(), &before);
+
+  host::PosixSerialLine line(pty.Path(), 132, 0);
+  ASSERT_EQ(line.Open(), host::LineOpenResult::Opened);
+  termios open_settings{};
+  tcgetattr(pty.Slave(), &open_settings);
+  EXPECT_EQ(cfgetospeed(&open_settings), B9600);
+  EXPECT_EQ(open_settings.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(open_settings.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8));
+  line.Close();
+
+  termios after{};
+  tcgetattr(pty.Slave(), &after);
+  EXPECT_EQ(cfgetospeed(&after), B2400);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+TEST(PosixSerialLine, ALineThatGoesAwayEndsClearly) {
+  PtyPair pty;
+  if (!pty.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
+  PortOnTty port(pty.Path());
+  port.Attach();
+  ASSERT_EQ(port.Run(BusOp::OpenPort), kBusComplete);
+  pty.CloseMaster();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(port.Run(BusOp::ReadBytes, 0x8000, 255), kBusNoEcho);
+  EXPECT_EQ(port.Run(BusOp::EndSelect), kBusNoEcho);
+  EXPECT_LT(SecondsSince(start), 0.5);
+  port.Run(BusOp::ClosePort);
+  EXPECT_FALSE(port.ports->Line(1).IsOpen());
+}
+
+TEST(PosixSerialLine, WaitsSleepInsteadOfSpinning) {
+  PtyPair pty;
+  if (!pty.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
+  host::PosixSerialLine line(pty.Path(), 132, 0);
+  ASSERT_EQ(line.Open(), host::LineOpenResult::Opened);
+  const std::clock_t cpu = std::clock();
+  const auto start = std::chrono::steady_clock::now();
+  // 200 ms of waiting for a byte that never comes, then 100 ms of units.
+  EXPECT_FALSE(line.WaitForByte(1515, host::WaitFor::Answer));
+  line.WaitUnits(758);
+  const double wall = SecondsSince(start);
+  const double used = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+  EXPECT_GE(wall, 0.29);
+  EXPECT_LT(used, 0.05);
+  // A byte that is there ends the wait at once.
+  const uint8_t byte = 0x42;
+  ASSERT_EQ(write(pty.Master(), &byte, 1), 1);
+  EXPECT_TRUE(line.WaitForByte(1515, host::WaitFor::Answer));
+  EXPECT_EQ(line.TakeByte(), std::optional<uint8_t>(0x42));
+  line.Close();
+}
+
+}  // namespace
