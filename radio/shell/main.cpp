@@ -12,7 +12,9 @@
 #include "host/installed_texts.hpp"
 #include "host/ncurses_terminal.hpp"
 #include "host/printer.hpp"
+#include "host/serial_line.hpp"
 #include "radio/shell/radio_programmer.hpp"
+#include "sim/virtual_port.hpp"
 
 int main(int argc, char** argv) {
   host::ProgramOptions options;
@@ -39,7 +41,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The serial bus: COM1 and COM2, or the simulated demo devices.
   std::string error;
+  std::unique_ptr<host::SerialPorts> ports =
+      options.simulate ? sim::MakeDemoPorts(options, error) : host::MakeSerialPorts(options, error);
+  if (!ports) {
+    std::fprintf(stderr, "kvedit: %s\n", error.c_str());
+    return 2;
+  }
+
   std::unique_ptr<host::NcursesTerminal> terminal = host::NcursesTerminal::Open(error);
   if (!terminal) {
     std::fprintf(stderr, "kvedit: %s\n", error.c_str());
@@ -48,6 +58,7 @@ int main(int argc, char** argv) {
   host::Console console(*terminal);
   host::Host host{console, printer};
   host.files = &files;
+  host.ports = ports.get();
   host.text_folders = host::InstalledTextFolders("kvedit");
   return RunRadioProgrammer(host);
 }
