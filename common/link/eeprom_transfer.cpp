@@ -1,0 +1,412 @@
+#include "common/link/eeprom_transfer.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "common/files/screen_primitives.hpp"
+#include "common/link/bus_map.hpp"
+#include "host/serial_line.hpp"
+
+namespace {
+
+constexpr int kBlock = BusMap::kBlockSize;
+constexpr uint16_t kRadioTail2K =
+    BusMap::kRadioBase + BusMap::kRadioSize2K - BusMap::kRadioTailLength;
+constexpr uint16_t kRadioTail8K =
+    BusMap::kRadioBase + BusMap::kRadioSize8K - BusMap::kRadioTailLength;
+constexpr uint16_t kEncryptionBlock1 = BusMap::kEncryptionBoardBase + kBlock;
+
+int BlockCount(uint8_t size_class) {
+  return (size_class == kTransferSize2K ? BusMap::kRadioSize2K : BusMap::kRadioSize8K) / kBlock;
+}
+
+host::Console& ConsoleOf(TransferContext& context) {
+  return context.host.console;
+}
+
+// Shows what is on the screen, then waits: on the port's own clock, so the
+// wait is real on a real port and virtual on the simulator.
+void Pause(TransferContext& context, int milliseconds) {
+  host::Console& console = ConsoleOf(context);
+  console.Present();
+  if (context.bus.ports == nullptr) {
+    console.Delay(milliseconds);
+    return;
+  }
+  host::UnitClock& clock =
+      context.bus.ports->Clock((context.PortWord & kPortWordCom2) != 0 ? 2 : 1);
+  const int64_t unit_ns = std::max<int64_t>(clock.UnitNanoseconds(), 1);
+  const int64_t units = (static_cast<int64_t>(milliseconds) * 1'000'000 + unit_ns - 1) / unit_ns;
+  clock.WaitUnits(static_cast<int>(units));
+}
+
+// One command step: the status word cleared, one transaction. Returns the
+// status it ended with.
+uint16_t Step(TransferContext& context, BusOp operation, uint16_t address = 0, uint16_t count = 0) {
+  context.bus.status = 0;
+  BusTransaction(context.bus, address, count, operation, context.PortWord);
+  return context.bus.status;
+}
+
+// A bus failure: flag, clear the screen, the status message.
+void BusFailure(TransferContext& context, TransferFlags& flags, uint16_t status) {
+  flags.TransferFailed = true;
+  ConsoleOf(context).Clear();
+  ShowBusStatus(ConsoleOf(context), status);
+}
+
+void Fail(TransferContext& context, bool& flag, std::string_view message) {
+  flag = true;
+  ConsoleOf(context).Clear();
+  ShowError(ConsoleOf(context), message);
+}
+
+void EndOperation(TransferContext& context) {
+  Step(context, BusOp::EndSelect);
+  Step(context, BusOp::ClosePort);
+}
+
+void ClearBuffer(TransferContext& context) {
+  context.bus.buffer.fill(0);
+}
+
+// Reads `length` bytes at address into the buffer; the status it ended with.
+uint16_t ReadBlock(TransferContext& context, uint16_t address, int length) {
+  ClearBuffer(context);
+  return Step(context, BusOp::ReadBytes, address, static_cast<uint16_t>(length - 1));
+}
+
+// Opens the port and selects a device; the status of the select, or of the
+// open when that failed.
+uint16_t OpenAndSelect(TransferContext& context, BusOp select) {
+  if (uint16_t status = Step(context, BusOp::OpenPort); status != 0) return status;
+  return Step(context, select);
+}
+
+bool SameBytes(TransferContext& context, std::span<const uint8_t> expected) {
+  return std::equal(expected.begin(), expected.end(), context.bus.buffer.begin());
+}
+
+// The 16-bit sum of the big-endian words at i = 6, 8, ... while i <= last.
+uint16_t WordSum(std::span<const uint8_t> bytes, int last) {
+  uint16_t sum = 0;
+  for (int i = 6; i <= last; i += 2) {
+    sum = static_cast<uint16_t>(sum + bytes[static_cast<size_t>(i)] * 256 +
+                                bytes[static_cast<size_t>(i + 1)]);
+  }
+  return sum;
+}
+
+// The check byte that makes bytes [first, last] plus itself add to 0 mod 256.
+uint8_t CheckByte(std::span<const uint8_t> bytes, int first, int last) {
+  uint8_t sum = 0;
+  for (int i = first; i <= last; ++i)
+    sum = static_cast<uint8_t>(sum + bytes[static_cast<size_t>(i)]);
+  return static_cast<uint8_t>(-sum);
+}
+
+}  // namespace
+
+void ShowBusStatus(host::Console& console, uint16_t status) {
+  switch (status) {
+    case 0:
+      return;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 9:
+      ShowError(console, "Serial Bus Failure. Protocol error.");
+      return;
+    case 5:
+      ShowError(console, "Serial Bus Failure. Bus timeout.");
+      return;
+    case 7:
+      ShowError(console, "Serial Bus Failure. Busy line locked.");
+      return;
+    case 8:
+      ShowError(console, "Serial Bus Failure. Power fault.");
+      return;
+    default:
+      ShowError(console, "Serial Bus Failure. Unknown error.");
+      return;
+  }
+}
+
+void ShowBlockProgress(host::Console& console, uint8_t size_class, int block) {
+  char text[32];
+  if (size_class == kTransferSize2K) {
+    std::snprintf(text, sizeof text, " Block %d of 8 Complete.", block);
+  } else {
+    std::snprintf(text, sizeof text, "Block %2d of 32 Complete.", block);
+  }
+  console.WriteAt(28, 14, text);
+  console.Present();
+}
+
+void ReadRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
+  if (uint16_t status = OpenAndSelect(context, BusOp::SelectRadio); status != 0) {
+    BusFailure(context, flags, status);
+    EndOperation(context);
+    return;
+  }
+  int blocks = BusMap::kRadioSize8K / kBlock;
+  for (int b = 0; b < blocks; ++b) {
+    const uint16_t address = static_cast<uint16_t>(BusMap::kRadioBase + kBlock * b);
+    if (uint16_t status = ReadBlock(context, address, kBlock); status != 0) {
+      BusFailure(context, flags, status);
+      break;
+    }
+    std::copy_n(context.bus.buffer.begin(), kBlock, radio.image.begin() + kBlock * b);
+    if (b == 0) {
+      const uint16_t size_word = static_cast<uint16_t>(radio.image[0] << 8 | radio.image[1]);
+      if (size_word == BusMap::kRadioSize2K - 1) {
+        radio.SizeClass = kTransferSize2K;
+      } else if (size_word == BusMap::kRadioSize8K - 1) {
+        radio.SizeClass = kTransferSize8K;
+      } else {
+        Fail(context, flags.TransferFailed, "Unknown Eeprom size.");
+        break;
+      }
+      blocks = BlockCount(radio.SizeClass);
+    }
+    ShowBlockProgress(ConsoleOf(context), radio.SizeClass, b + 1);
+  }
+  EndOperation(context);
+}
+
+void ProgramRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
+  const bool small = radio.SizeClass == kTransferSize2K;
+  if (uint16_t status = OpenAndSelect(context, BusOp::SelectRadio); status != 0) {
+    BusFailure(context, flags, status);
+    EndOperation(context);
+    return;
+  }
+  // The radio's own tail goes into the image before the checksum, so the
+  // checksum covers what the radio holds there.
+  const int tail = (small ? BusMap::kRadioSize2K : BusMap::kRadioSize8K) - BusMap::kRadioTailLength;
+  if (uint16_t status =
+          ReadBlock(context, small ? kRadioTail2K : kRadioTail8K, BusMap::kRadioTailLength);
+      status != 0) {
+    BusFailure(context, flags, status);
+    EndOperation(context);
+    return;
+  }
+  std::copy_n(context.bus.buffer.begin(), BusMap::kRadioTailLength, radio.image.begin() + tail);
+  if (radio.StoreChecksum) radio.StoreChecksum();
+
+  const int blocks = BlockCount(radio.SizeClass);
+  for (int b = 0; b < blocks; ++b) {
+    const int length = b == blocks - 1 ? kBlock - BusMap::kRadioTailLength : kBlock;
+    std::copy_n(radio.image.begin() + kBlock * b, length, context.bus.buffer.begin());
+    ShowBlockProgress(ConsoleOf(context), radio.SizeClass, b + 1);
+    const uint16_t address = static_cast<uint16_t>(BusMap::kRadioBase + kBlock * b);
+    if (uint16_t status =
+            Step(context, BusOp::WriteBytes, address, static_cast<uint16_t>(length - 1));
+        status != 0) {
+      BusFailure(context, flags, status);
+      break;
+    }
+  }
+  EndOperation(context);
+}
+
+void VerifyRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
+  if (uint16_t status = OpenAndSelect(context, BusOp::SelectRadio); status != 0) {
+    BusFailure(context, flags, status);
+    EndOperation(context);
+    return;
+  }
+  const int blocks = BlockCount(radio.SizeClass);
+  for (int b = 0; b < blocks; ++b) {
+    ClearBuffer(context);
+    ShowBlockProgress(ConsoleOf(context), radio.SizeClass, b + 1);
+    const uint16_t address = static_cast<uint16_t>(BusMap::kRadioBase + kBlock * b);
+    if (uint16_t status = Step(context, BusOp::ReadBytes, address, kBlock - 1); status != 0) {
+      BusFailure(context, flags, status);
+      break;
+    }
+    if (!SameBytes(context, radio.image.subspan(static_cast<size_t>(kBlock * b), kBlock))) {
+      Fail(context, flags.VerifyFailed, "Verification Error.");
+      break;
+    }
+  }
+  EndOperation(context);
+}
+
+void ReadSignallingBoard(TransferContext& context, std::span<uint8_t> board, TransferFlags& flags) {
+  if (uint16_t status = OpenAndSelect(context, BusOp::SelectSignallingBoard); status != 0) {
+    BusFailure(context, flags, status);
+    EndOperation(context);
+    return;
+  }
+  const uint16_t status =
+      ReadBlock(context, BusMap::kSignallingBoardBase, BusMap::kSignallingBoardSize);
+  std::copy_n(context.bus.buffer.begin(), BusMap::kSignallingBoardSize, board.begin());
+  if (status != 0) Fail(context, flags.TransferFailed, "Serial Bus Error Reading VKD1200 Option.");
+  EndOperation(context);
+}
+
+bool StoreSignallingBoardCheck(std::span<uint8_t> board, bool standard_1200) {
+  int last = board[1];
+  if (last == 0x30 && standard_1200) last = 0x2F;
+  // The word at the last i read runs to byte i + 1, which must be inside.
+  const int last_word = last % 2 == 0 ? last : last - 1;
+  if (last_word + 1 >= static_cast<int>(board.size())) return false;
+  board[1] = static_cast<uint8_t>(last);
+  const uint16_t sum = WordSum(board, last);
+  board[2] = static_cast<uint8_t>(sum >> 8);
+  board[3] = static_cast<uint8_t>(sum & 0xFF);
+  return true;
+}
+
+void ProgramSignallingBoard(TransferContext& context, std::span<uint8_t> board, bool standard_1200,
+                            TransferFlags& flags) {
+  // An image whose check range runs past its end is refused before anything
+  // reaches the board.
+  if (!StoreSignallingBoardCheck(board, standard_1200)) {
+    Fail(context, flags.TransferFailed, "VKD1200 data out of range. Board not programmed.");
+    return;
+  }
+  if (uint16_t status = OpenAndSelect(context, BusOp::SelectSignallingBoard); status != 0) {
+    BusFailure(context, flags, status);
+    EndOperation(context);
+    return;
+  }
+  // Preparation: two bytes at 0xFFFF and 0x0000, whatever the buffer holds;
+  // the board does not have to acknowledge them.
+  Step(context, BusOp::WriteBytes, BusMap::kBoardPreparation, 1);
+  Pause(context, 200);
+  std::copy_n(board.begin(), BusMap::kSignallingBoardSize, context.bus.buffer.begin());
+  if (uint16_t status = Step(context, BusOp::WriteBytesLongIdle, BusMap::kSignallingBoardBase,
+                             BusMap::kSignallingBoardSize - 1);
+      status != 0) {
+    BusFailure(context, flags, status);
+  }
+  EndOperation(context);
+}
+
+void VerifySignallingBoard(TransferContext& context, std::span<const uint8_t> board,
+                           TransferFlags& flags) {
+  uint16_t status = Step(context, BusOp::OpenPort);
+  Pause(context, 1000);
+  if (status == 0) status = Step(context, BusOp::SelectSignallingBoard);
+  if (status == 0) {
+    status = ReadBlock(context, BusMap::kSignallingBoardBase, BusMap::kSignallingBoardSize);
+  }
+  Step(context, BusOp::EndSelect);
+  if (status != 0) {
+    // A read that failed proves nothing about the board.
+    flags.VerifyFailed = true;
+    ConsoleOf(context).Clear();
+    ShowBusStatus(ConsoleOf(context), status);
+  } else if (!SameBytes(context, board.first(BusMap::kSignallingBoardSize))) {
+    Fail(context, flags.VerifyFailed, "Verification Error.");
+  }
+  Step(context, BusOp::ClosePort);
+}
+
+void ReadEncryptionBoard(TransferContext& context, std::span<uint8_t> board, TransferFlags& flags) {
+  uint16_t status = Step(context, BusOp::OpenPort);
+  if (status == 0) {
+    Pause(context, 1000);
+    status = Step(context, BusOp::SelectEncryptionBoard);
+    Pause(context, 2000);
+  }
+  if (status != 0) {
+    BusFailure(context, flags, status);
+    EndOperation(context);
+    return;
+  }
+  status = ReadBlock(context, BusMap::kEncryptionBoardBase, kBlock);
+  std::copy_n(context.bus.buffer.begin(), kBlock, board.begin());
+  if (board[0] > 1) {
+    Fail(context, flags.TransferFailed,
+         "Read/Write to this Advanced Voxshroud version requires an ZRT upgrade");
+  } else if (status != 0) {
+    Fail(context, flags.TransferFailed, "Serial Bus Error Reading Advanced Voxshroud Option.");
+  } else {
+    status = ReadBlock(context, kEncryptionBlock1, kBlock);
+    std::copy_n(context.bus.buffer.begin(), kBlock, board.begin() + kBlock);
+    if (status != 0) {
+      Fail(context, flags.TransferFailed, "Serial Bus Error Reading Advanced Voxshroud Option.");
+    }
+  }
+  EndOperation(context);
+}
+
+bool StoreEncryptionBoardChecks(std::span<uint8_t> board) {
+  const int size = static_cast<int>(board.size());
+  const int n = board[2];
+  const int k = board[11];
+  const int m = board[static_cast<size_t>(k)];
+  const int length = (3 * m + 1) / 2;
+  const int x = board[static_cast<size_t>(size - 1)];
+  if (n + 2 >= size || k + length + 1 >= size) return false;
+  board[static_cast<size_t>(n + 2)] = CheckByte(board, 3, n + 1);
+  board[static_cast<size_t>(k + length + 1)] = CheckByte(board, k + 1, k + length);
+  board[static_cast<size_t>(size - 2)] = CheckByte(board, size - 1 - x, size - 3);
+  return true;
+}
+
+void ProgramEncryptionBoard(TransferContext& context, std::span<uint8_t> board,
+                            TransferFlags& flags) {
+  if (!StoreEncryptionBoardChecks(board)) {
+    Fail(context, flags.TransferFailed,
+         "Advanced Voxshroud data out of range. Board not programmed.");
+    return;
+  }
+  uint16_t status = Step(context, BusOp::OpenPort);
+  if (status == 0) {
+    Pause(context, 1000);
+    status = Step(context, BusOp::SelectEncryptionBoard);
+    Pause(context, 300);
+  }
+  if (status != 0) {
+    BusFailure(context, flags, status);
+  } else {
+    // Preparation: one byte at 0xFFFF, not acknowledged.
+    Step(context, BusOp::WriteBytes, BusMap::kBoardPreparation, 0);
+    Pause(context, 3000);
+    for (int b = 0; b < 2; ++b) {
+      std::copy_n(board.begin() + kBlock * b, kBlock, context.bus.buffer.begin());
+      status = Step(context, BusOp::WriteBytesLongIdle,
+                    static_cast<uint16_t>(BusMap::kEncryptionBoardBase + kBlock * b), kBlock - 1);
+      if (status != 0) {
+        BusFailure(context, flags, status);
+        break;
+      }
+    }
+  }
+  Step(context, BusOp::EndSelect);
+  Pause(context, 300);
+  Step(context, BusOp::ClosePort);
+  Pause(context, 1000);
+}
+
+void VerifyEncryptionBoard(TransferContext& context, std::span<const uint8_t> board,
+                           TransferFlags& flags) {
+  uint16_t status = Step(context, BusOp::OpenPort);
+  Pause(context, 1000);
+  if (status == 0) status = Step(context, BusOp::SelectEncryptionBoard);
+  Pause(context, 3000);
+  for (int b = 0; b < 2 && !flags.VerifyFailed; ++b) {
+    if (status == 0) {
+      status = ReadBlock(context, static_cast<uint16_t>(BusMap::kEncryptionBoardBase + kBlock * b),
+                         kBlock);
+    }
+    if (status != 0) {
+      // A read that failed proves nothing about the board.
+      flags.VerifyFailed = true;
+      ConsoleOf(context).Clear();
+      ShowBusStatus(ConsoleOf(context), status);
+    } else if (!SameBytes(context, board.subspan(static_cast<size_t>(kBlock * b), kBlock))) {
+      Fail(context, flags.VerifyFailed, b == 0 ? "Verification Error   " : "Verification Error.");
+    }
+  }
+  Step(context, BusOp::EndSelect);
+  Pause(context, 300);
+  Step(context, BusOp::ClosePort);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The EEPROM operations built on single bus transactions: read the radio and
+// its two option boards into memory, and program each of them from memory
+// with a read-back verification. Each operation shows its block progress,
+// makes the fixed pauses the devices need, and reports through the failure
+// flags of its caller with the user told by a message. Every operation that
+// opened the port ends the select and closes the port, whatever happened.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "common/link/bus_transaction.hpp"
+#include "host/host.hpp"
+
+// What a transfer needs from the program: the host (screen, ports), the bus
+// objects and the port word.
+struct TransferContext {
+  host::Host& host;
+  BusContext& bus;
+  uint16_t& PortWord;
+};
+
+struct TransferFlags {
+  bool TransferFailed = false;
+  bool VerifyFailed = false;
+};
+
+// The radio EEPROM image as the transfers see it: the size class (1 = 2K,
+// 0 = 8K, set by a read), the 8192 image bytes and the checksum routine that
+// programming runs once the radio's own tail is merged in.
+struct RadioEepromImage {
+  uint8_t& SizeClass;
+  std::span<uint8_t> image;
+  std::function<void()> StoreChecksum;
+};
+
+inline constexpr uint8_t kTransferSize2K = 1;
+inline constexpr uint8_t kTransferSize8K = 0;
+
+// The message for a non-zero bus status on row 25.
+void ShowBusStatus(host::Console& console, uint16_t status);
+// The block progress line at (28,14).
+void ShowBlockProgress(host::Console& console, uint8_t size_class, int block);
+
+void ReadRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags);
+void ProgramRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags);
+void VerifyRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags);
+
+// The signalling board image is 120 bytes, the encryption board image 512.
+void ReadSignallingBoard(TransferContext& context, std::span<uint8_t> board, TransferFlags& flags);
+// standard_1200 is the code plug's standard (not smart status) 1200-series
+// selection, which decides the board's check range.
+void ProgramSignallingBoard(TransferContext& context, std::span<uint8_t> board, bool standard_1200,
+                            TransferFlags& flags);
+void VerifySignallingBoard(TransferContext& context, std::span<const uint8_t> board,
+                           TransferFlags& flags);
+
+void ReadEncryptionBoard(TransferContext& context, std::span<uint8_t> board, TransferFlags& flags);
+void ProgramEncryptionBoard(TransferContext& context, std::span<uint8_t> board,
+                            TransferFlags& flags);
+void VerifyEncryptionBoard(TransferContext& context, std::span<const uint8_t> board,
+                           TransferFlags& flags);
+
+// The board check bytes programming stores. False, with nothing changed,
+// when a range the image gives would run past the end of the image.
+bool StoreSignallingBoardCheck(std::span<uint8_t> board, bool standard_1200);
+bool StoreEncryptionBoardChecks(std::span<uint8_t> board);
