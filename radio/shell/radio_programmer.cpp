@@ -127,6 +127,7 @@ void StartInputCycle(RadioProgram& program) {
   // the input selection screen.
   ReadInstallFile(program.host, program.InstallWord);
   program.PortWord = program.InstallWord;
+  BusTransaction(program.bus, 0, 0, BusOp::Calibrate, program.PortWord);
   NormalVideo(console);
 }
 
@@ -246,6 +247,7 @@ bool ChooseInput(RadioProgram& program) {
         console.Clear();
         InstallProgram(program.host, program.InstallWord);
         program.PortWord = program.InstallWord;
+        BusTransaction(program.bus, 0, 0, BusOp::Calibrate, program.PortWord);
         DrawInputSelection(program);
         break;
       case 'T':

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "common/link/bus_transaction.hpp"
 #include "host/host.hpp"
 #include "radio/model/code_plug.hpp"
 #include "radio/model/installed_options.hpp"
@@ -14,7 +15,7 @@ enum class InputChoice { Create, Read, Load };
 enum class MenuResult { InputAgain, Exit };
 
 struct RadioProgram {
-  explicit RadioProgram(host::Host& h) : host(h) {}
+  explicit RadioProgram(host::Host& h) : host(h), bus(h.ports) {}
 
   host::Host& host;
   CodePlug plug;
@@ -30,6 +31,9 @@ struct RadioProgram {
   uint16_t InstallWord = 0;
   // Bit 15 set for COM2; low byte the calibrated delay count.
   uint16_t PortWord = 0;
+  // The bus status word, transfer buffer and driver work area every bus
+  // transaction is handed.
+  BusContext bus;
   bool ModeEditStarted = false;
 };
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/dos_files.hpp"
+#include "host/serial_line.hpp"
 #include "radio/shell/radio_programmer.hpp"
 #include "tests/support/temp_drive.hpp"
 #include "tests/support/test_host.hpp"
@@ -24,6 +26,44 @@ bool IsSystemMenu(const host::TextScreen& s) {
 bool ShowsOnRow(const host::TextScreen& s, int row, const std::string& text) {
   return s.RowText(row).find(text) != std::string::npos;
 }
+
+// Serial ports that only note which COM port each calibration measured.
+class CalibrationPorts : public host::SerialPorts {
+ public:
+  host::SerialLine& Line(int) override { return line_; }
+  host::UnitClock& Clock(int com) override {
+    clock_.ports = this;
+    clock_.com = com;
+    return clock_;
+  }
+  std::vector<int> calibrated;
+
+ private:
+  struct IdleLine : host::SerialLine {
+    host::LineOpenResult Open() override { return host::LineOpenResult::Unavailable; }
+    void Close() override {}
+    bool IsOpen() const override { return false; }
+    void SendByte(uint8_t) override {}
+    std::optional<uint8_t> TakeByte() override { return std::nullopt; }
+    void SetDtr(bool) override {}
+    bool RingIndicator() override { return false; }
+  };
+  struct CountingClock : host::UnitClock {
+    void WaitUnits(int) override {}
+    bool WaitForByte(int, host::WaitFor) override { return false; }
+    void PauseBusyPoll() override {}
+    uint64_t Microseconds() override { return 0; }
+    int64_t UnitNanoseconds() const override { return 132'000; }
+    host::PassCount CountPasses(uint32_t window_us) override {
+      ports->calibrated.push_back(com);
+      return {1'000'000, window_us};
+    }
+    CalibrationPorts* ports = nullptr;
+    int com = 0;
+  };
+  IdleLine line_;
+  CountingClock clock_;
+};
 
 class ShellSettingsTest : public ::testing::Test {
  protected:
@@ -129,6 +169,26 @@ TEST_F(ShellSettingsTest, MenuHelpFallsBackToTheInstalledTexts) {
   Run();
   ASSERT_EQ(t.terminal.Snapshots().size(), 4u);
   EXPECT_EQ(t.terminal.Snapshots()[3].TextAt(1, 4, 19), "INSTALLED MENU HELP");
+}
+
+TEST_F(ShellSettingsTest, CalibratesAtEveryInputCycleAndAfterInstall) {
+  CalibrationPorts ports;
+  t.host.ports = &ports;
+  // Title (cycle 1, COM1); I with COM2 chosen; create; menu line 18
+  // confirmed (cycle 2 reads COM2 from the file); exit.
+  t.terminal.Type("xI").Press(host::ext::Right).Type("N");
+  t.terminal.Type("2").Press(host::ext::Up).Press(host::ext::Up).Type("NY").Type("XY");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ports.calibrated, (std::vector<int>{1, 2, 2}));
+}
+
+TEST_F(ShellSettingsTest, FailedInputDoesNotReadTheSettingsAgain) {
+  CalibrationPorts ports;
+  t.host.ports = &ports;
+  // L with no name typed fails and returns to the input selection.
+  t.terminal.Type("xL\r").Type("XY");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ports.calibrated, (std::vector<int>{1}));
 }
 
 }  // namespace
