@@ -65,10 +65,23 @@ class Pty {
     size.ws_row = static_cast<unsigned short>(rows);
     ioctl(master_, TIOCSWINSZ, &size);
   }
-  // Everything the terminal has received so far.
-  std::string Output() {
-    // The backend writes before it returns; give the reader time to catch up.
-    for (int i = 0; i < 100 && Pending(); ++i) std::this_thread::sleep_for(1ms);
+  // Everything the terminal has received: at least `expected` bytes, and
+  // then whatever else arrives before the line has been quiet for a while
+  // (the pseudo-terminal hands bytes over asynchronously).
+  std::string Output(size_t expected = 0) {
+    auto deadline = std::chrono::steady_clock::now() + 2s;
+    size_t seen = Received();
+    auto quiet_since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(2ms);
+      size_t now = Received();
+      if (now != seen) {
+        seen = now;
+        quiet_since = std::chrono::steady_clock::now();
+      } else if (seen >= expected && std::chrono::steady_clock::now() - quiet_since > 30ms) {
+        break;
+      }
+    }
     std::lock_guard lock(mutex_);
     return output_;
   }
@@ -76,9 +89,9 @@ class Pty {
   std::string OutputSince(size_t mark) { return Output().substr(mark); }
 
  private:
-  bool Pending() const {
-    pollfd p{master_, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+  size_t Received() {
+    std::lock_guard lock(mutex_);
+    return output_.size();
   }
   void Read() {
     char buffer[4096];
@@ -130,6 +143,10 @@ class NcursesTerminalTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  // What the terminal has received: every byte the backend counted.
+  std::string Seen() { return pty_.Output(terminal_->BytesWritten()); }
+  std::string SeenSince(size_t mark) { return Seen().substr(mark); }
+
   Pty pty_;
   std::unique_ptr<host::NcursesTerminal> terminal_;
   host::TextScreen screen_;
@@ -180,9 +197,9 @@ TEST_F(NcursesTerminalTest, OnlyOneTerminalAtATime) {
 
 TEST_F(NcursesTerminalTest, TakesTheTerminalAndGivesItBack) {
   EXPECT_FALSE(Canonical(pty_.slave()));
-  EXPECT_TRUE(Contains(pty_.Output(), kEnterAlternate));
+  EXPECT_TRUE(Contains(Seen(), kEnterAlternate));
   terminal_->Present(screen_);
-  size_t mark = pty_.Output().size();
+  size_t mark = Seen().size();
   terminal_.reset();
   std::string tail = pty_.OutputSince(mark);
   EXPECT_TRUE(Contains(tail, kShowCursor)) << tail;
@@ -196,7 +213,7 @@ TEST_F(NcursesTerminalTest, DrawsCodePage437AsUnicode) {
   screen_.GotoXY(5, 22);
   screen_.Write("\x18 - up \x19 - down");
   terminal_->Present(screen_);
-  std::string out = pty_.Output();
+  std::string out = Seen();
   EXPECT_TRUE(Contains(out, "\u2554\u2550\u2550\u2557")) << out;
   EXPECT_TRUE(Contains(out, "\u2191 - up \u2193 - down")) << out;
   EXPECT_EQ(terminal_->BytesWritten(), out.size());
@@ -223,7 +240,7 @@ TEST_F(NcursesTerminalTest, SendsOnlyWhatChanged) {
   unsigned long long move = terminal_->BytesWritten() - full;
   EXPECT_GT(move, 13u);
   EXPECT_LT(move, 60u) << "one highlighted line";
-  EXPECT_EQ(terminal_->BytesWritten(), pty_.Output().size());
+  EXPECT_EQ(terminal_->BytesWritten(), Seen().size());
 }
 
 TEST_F(NcursesTerminalTest, DrawsColoursAndBlink) {
@@ -243,13 +260,13 @@ TEST_F(NcursesTerminalTest, DrawsColoursAndBlink) {
       {143, 0, ";5m"},      // blinking white
   };
   for (const Style& style : styles) {
-    size_t mark = pty_.Output().size();
+    size_t mark = Seen().size();
     screen_.SetForeground(style.foreground);
     screen_.SetBackground(style.background);
     screen_.GotoXY(1, 25);
     screen_.Write("message");
     terminal_->Present(screen_);
-    std::string out = pty_.OutputSince(mark);
+    std::string out = SeenSince(mark);
     EXPECT_TRUE(Contains(out, style.sequence))
         << "foreground " << style.foreground << " background " << style.background;
   }
@@ -275,13 +292,13 @@ TEST(NcursesTerminalEightColours, BrightAsBoldAndEveryCombinationDrawn) {
       {0, 0, {"\033[40m"}, false},                     // black on black shows nothing
   };
   for (const Style& style : styles) {
-    size_t mark = pty.Output().size();
+    size_t mark = pty.Output(terminal->BytesWritten()).size();
     screen.SetForeground(style.foreground);
     screen.SetBackground(style.background);
     screen.GotoXY(1, 25);
     screen.Write("TEXT" + std::to_string(style.foreground));
     terminal->Present(screen);
-    std::string out = pty.OutputSince(mark);
+    std::string out = pty.Output(terminal->BytesWritten()).substr(mark);
     for (const std::string& sequence : style.sequences) {
       EXPECT_TRUE(Contains(out, sequence)) << style.foreground << " on " << style.background;
     }
@@ -292,7 +309,7 @@ TEST(NcursesTerminalEightColours, BrightAsBoldAndEveryCombinationDrawn) {
 TEST_F(NcursesTerminalTest, HidesShowsAndPlacesTheCursor) {
   screen_.SetCursorVisible(false);
   terminal_->Present(screen_);
-  EXPECT_TRUE(Contains(pty_.Output(), kHideCursor));
+  EXPECT_TRUE(Contains(Seen(), kHideCursor));
 
   // A hidden cursor that moves costs nothing.
   unsigned long long before = terminal_->BytesWritten();
@@ -300,17 +317,17 @@ TEST_F(NcursesTerminalTest, HidesShowsAndPlacesTheCursor) {
   terminal_->Present(screen_);
   EXPECT_EQ(terminal_->BytesWritten(), before);
 
-  size_t mark = pty_.Output().size();
+  size_t mark = Seen().size();
   screen_.SetCursorVisible(true);
   terminal_->Present(screen_);
-  std::string shown = pty_.OutputSince(mark);
+  std::string shown = SeenSince(mark);
   EXPECT_TRUE(Contains(shown, kShowCursor)) << shown;
   EXPECT_TRUE(Contains(shown, "\033[12;40H")) << shown;
 
-  mark = pty_.Output().size();
+  mark = Seen().size();
   screen_.GotoXY(10, 5);
   terminal_->Present(screen_);
-  EXPECT_TRUE(Contains(pty_.OutputSince(mark), "\033[5;10H"));
+  EXPECT_TRUE(Contains(SeenSince(mark), "\033[5;10H"));
 }
 
 TEST_F(NcursesTerminalTest, DecodesTheKeysATerminalSends) {
@@ -368,11 +385,11 @@ TEST_F(NcursesTerminalTest, LoneEscapeArrivesAsEscape) {
 
 TEST_F(NcursesTerminalTest, BellRingsForASound) {
   terminal_->Present(screen_);
-  size_t mark = pty_.Output().size();
+  size_t mark = Seen().size();
   terminal_->Sound(200, 100);
-  EXPECT_EQ(pty_.OutputSince(mark), "\a");
+  EXPECT_EQ(SeenSince(mark), "\a");
   terminal_->Sound(0, 0);
-  EXPECT_EQ(pty_.OutputSince(mark), "\a");
+  EXPECT_EQ(SeenSince(mark), "\a");
 }
 
 TEST_F(NcursesTerminalTest, KeepsDrawingWhenShrunkAndRedrawsWhenGrown) {
@@ -386,17 +403,17 @@ TEST_F(NcursesTerminalTest, KeepsDrawingWhenShrunkAndRedrawsWhenGrown) {
   screen_.Write("TOPLEFT");
   screen_.GotoXY(75, 25);
   screen_.Write("GONE");
-  size_t mark = pty_.Output().size();
+  size_t mark = Seen().size();
   terminal_->Present(screen_);
-  std::string small = pty_.OutputSince(mark);
+  std::string small = SeenSince(mark);
   EXPECT_TRUE(Contains(small, "TOPLEFT"));
   EXPECT_FALSE(Contains(small, "GONE"));
 
   pty_.Resize(80, 25);
   raise(SIGWINCH);
-  mark = pty_.Output().size();
+  mark = Seen().size();
   terminal_->Present(screen_);
-  std::string grown = pty_.OutputSince(mark);
+  std::string grown = SeenSince(mark);
   EXPECT_TRUE(Contains(grown, "CORNER")) << "cut-off cells come back";
   EXPECT_TRUE(Contains(grown, "GONE"));
 }
