@@ -25,6 +25,10 @@ ScriptedTerminal& ScriptedTerminal::Push(Key key) {
 void ScriptedTerminal::Present(const TextScreen& screen) {
   last_ = screen;
   ++presents_;
+  if (record_presented_ &&
+      (presented_.empty() || presented_.back().Generation() != screen.Generation())) {
+    presented_.push_back(screen);
+  }
 }
 
 std::optional<Key> ScriptedTerminal::PollKey() {

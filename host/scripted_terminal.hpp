@@ -44,6 +44,10 @@ class ScriptedTerminal : public Terminal {
   // The screen as it stood when the program asked for key k (0-based).
   const std::vector<TextScreen>& Snapshots() const { return snapshots_; }
   int PresentCount() const { return presents_; }
+  // Keeps every screen the program showed, not only those it waited on
+  // (progress lines and titles between keys).
+  void RecordPresented(bool on) { record_presented_ = on; }
+  const std::vector<TextScreen>& Presented() const { return presented_; }
 
  private:
   struct Scripted {
@@ -57,6 +61,8 @@ class ScriptedTerminal : public Terminal {
   std::vector<TextScreen> snapshots_;
   TextScreen last_;
   int presents_ = 0;
+  bool record_presented_ = false;
+  std::vector<TextScreen> presented_;
 };
 
 }  // namespace host

@@ -25,10 +25,14 @@ host::Console& ConsoleOf(TransferContext& context) {
   return context.host.console;
 }
 
-// Shows what is on the screen, then waits: on the port's own clock, so the
-// wait is real on a real port and virtual on the simulator.
 void Pause(TransferContext& context, int milliseconds) {
-  host::Console& console = ConsoleOf(context);
+  PauseTransfer(context, milliseconds);
+}
+
+}  // namespace
+
+void PauseTransfer(TransferContext& context, int milliseconds) {
+  host::Console& console = context.host.console;
   console.Present();
   if (context.bus.ports == nullptr) {
     console.Delay(milliseconds);
@@ -40,6 +44,8 @@ void Pause(TransferContext& context, int milliseconds) {
   const int64_t units = (static_cast<int64_t>(milliseconds) * 1'000'000 + unit_ns - 1) / unit_ns;
   clock.WaitUnits(static_cast<int>(units));
 }
+
+namespace {
 
 // One command step: the status word cleared, one transaction. Returns the
 // status it ended with.

@@ -39,6 +39,10 @@ struct RadioEepromImage {
 inline constexpr uint8_t kTransferSize2K = 1;
 inline constexpr uint8_t kTransferSize8K = 0;
 
+// A fixed pause between transfer steps, after showing the screen: on the
+// port's clock, so it is real on a real port and virtual on the simulator.
+void PauseTransfer(TransferContext& context, int milliseconds);
+
 // The message for a non-zero bus status on row 25.
 void ShowBusStatus(host::Console& console, uint16_t status);
 // The block progress line at (28,14).

@@ -8,9 +8,11 @@
 #include "common/files/install_settings.hpp"
 #include "common/files/screen_primitives.hpp"
 #include "common/files/worksheet.hpp"
+#include "common/link/eeprom_transfer.hpp"
 #include "host/dos_files.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/shell/output_selection.hpp"
 
 namespace {
 
@@ -38,6 +40,7 @@ struct MenuLine {
 };
 
 constexpr int kMenuLines = 19;
+constexpr int kOutputSelectionLine = 17;
 constexpr int kInputSelectionLine = 18;
 constexpr int kExitLine = 19;
 
@@ -250,6 +253,9 @@ bool ChooseInput(RadioProgram& program) {
         BusTransaction(program.bus, 0, 0, BusOp::Calibrate, program.PortWord);
         DrawInputSelection(program);
         break;
+      case 'R':
+        program.choice = InputChoice::Read;
+        return true;
       case 'T':
         console.Clear();
         program.DirectoryListing = !program.DirectoryListing;
@@ -296,6 +302,53 @@ bool LoadFromFile(RadioProgram& program) {
 
 // Carries out the chosen acquisition; false when it failed (its message is
 // already on the screen).
+// The 1200-series board counts as fitted whenever the option does (bit 7 of
+// the signalling section with bit 0 of its next byte), so its image is read
+// for every such code plug and never programmed back as zeros.
+bool SignallingBoardFitted(const CodePlug& plug) {
+  return (plug.Byte(CodePlugMap::SignallingSection) & 0x80) != 0 &&
+         (plug.Byte(CodePlugMap::SignallingSection + 1) & 0x01) != 0;
+}
+
+bool EncryptionBoardFitted(const CodePlug& plug) {
+  return (plug.Byte(CodePlugMap::EncryptionSection) & 0x83) == 0x82;
+}
+
+// R: the radio EEPROM, then the option boards its code plug says are
+// fitted. Each failure has shown its own message.
+bool ReadFromRadio(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  CodePlug& plug = program.plug;
+  TransferContext transfer{program.host, program.bus, program.PortWord};
+  TransferFlags flags;
+  console.Clear();
+  WarnRadioOn(console);
+  console.Clear();
+  console.WriteAt(27, 12, "   READING RADIO EEPROM    ");
+  ReadRadioEeprom(transfer,
+                  RadioEepromImage{plug.SizeClass, plug.image, [&plug] { StoreChecksum(plug); }},
+                  flags);
+  if (flags.TransferFailed) return false;
+  if (SignallingBoardFitted(plug)) {
+    console.Clear();
+    console.WriteAt(26, 12, "   READING VKD1200 EEPROM   ");
+    PauseTransfer(transfer, 1000);
+    ReadSignallingBoard(transfer, plug.SignallingBoardImage, flags);
+    PauseTransfer(transfer, 500);
+    if (flags.TransferFailed) return false;
+  }
+  if (EncryptionBoardFitted(plug)) {
+    console.Clear();
+    console.WriteAt(23, 12, "READING ADVANCED VOXSHROUD EEPROM");
+    PauseTransfer(transfer, 1000);
+    ReadEncryptionBoard(transfer, plug.EncryptionBoardImage, flags);
+    PauseTransfer(transfer, 500);
+    if (flags.TransferFailed) return false;
+  }
+  WarnDisconnectRadio(console);
+  return true;
+}
+
 bool Acquire(RadioProgram& program) {
   switch (program.choice) {
     case InputChoice::Create:
@@ -304,7 +357,7 @@ bool Acquire(RadioProgram& program) {
     case InputChoice::Load:
       return LoadFromFile(program);
     case InputChoice::Read:
-      return false;
+      return ReadFromRadio(program);
   }
   return false;
 }
@@ -352,6 +405,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
         result = MenuResult::Exit;
         return true;
       }
+      break;
+    case kOutputSelectionLine:
+      OutputSelection(program);
       break;
     default:
       // The editor behind this line is not part of the program yet.

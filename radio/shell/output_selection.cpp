@@ -1,0 +1,271 @@
+#include "radio/shell/output_selection.hpp"
+
+#include <string>
+
+#include "common/files/data_files.hpp"
+#include "common/files/install_settings.hpp"
+#include "common/files/screen_primitives.hpp"
+#include "common/link/eeprom_transfer.hpp"
+#include "radio/model/radio_data_file.hpp"
+
+namespace map = CodePlugMap;
+
+namespace {
+
+host::Console& ConsoleOf(RadioProgram& program) {
+  return program.host.console;
+}
+
+bool SignallingBoardSelected(const RadioProgram& program) {
+  return program.options.Signalling1200 || program.options.SmartStatus;
+}
+
+bool EncryptionBoardSelected(const RadioProgram& program) {
+  return program.options.AdvancedEncryption;
+}
+
+// The code plug's own word on the 1200-series kind, which decides the
+// board's check range: standard, not smart status.
+bool Standard1200(const CodePlug& plug) {
+  const uint8_t first = plug.Byte(map::SignallingSection);
+  const uint8_t second = plug.Byte(map::SignallingSection + 1);
+  return (first & 0x80) != 0 && (second & 0x01) != 0 && (second & 0x02) == 0;
+}
+
+TransferContext TransferOf(RadioProgram& program) {
+  return TransferContext{program.host, program.bus, program.PortWord};
+}
+
+RadioEepromImage RadioImageOf(RadioProgram& program) {
+  CodePlug& plug = program.plug;
+  return RadioEepromImage{plug.SizeClass, plug.image, [&plug] { StoreChecksum(plug); }};
+}
+
+void Title(RadioProgram& program, int column, std::string_view text) {
+  host::Console& console = ConsoleOf(program);
+  console.WriteAt(column, 12, text);
+  console.Present();
+}
+
+void Pause(RadioProgram& program, int milliseconds) {
+  TransferContext transfer = TransferOf(program);
+  PauseTransfer(transfer, milliseconds);
+}
+
+// Programs the signalling board and verifies it. false on a failure (the
+// disconnect warning already shown after a programming failure).
+bool ProgramAndVerifySignallingBoard(RadioProgram& program, bool pause_first) {
+  host::Console& console = ConsoleOf(program);
+  TransferContext transfer = TransferOf(program);
+  TransferFlags flags;
+  Title(program, 24, "   PROGRAMMING VKD1200 EEPROM   ");
+  if (pause_first) Pause(program, 1000);
+  ProgramSignallingBoard(transfer, program.plug.SignallingBoardImage, Standard1200(program.plug),
+                         flags);
+  if (flags.TransferFailed) {
+    WarnDisconnectRadio(console);
+    return false;
+  }
+  Pause(program, 1000);
+  Title(program, 22, "VERIFYING VKD1200 EEPROM PROGRAMMING ");
+  VerifySignallingBoard(transfer, program.plug.SignallingBoardImage, flags);
+  return !flags.VerifyFailed;
+}
+
+bool ProgramAndVerifyEncryptionBoard(RadioProgram& program, bool pause_first) {
+  host::Console& console = ConsoleOf(program);
+  TransferContext transfer = TransferOf(program);
+  TransferFlags flags;
+  Title(program, 21, "PROGRAMMING ADVANCED VOXSHROUD EEPROM ");
+  if (pause_first) Pause(program, 1000);
+  ProgramEncryptionBoard(transfer, program.plug.EncryptionBoardImage, flags);
+  if (flags.TransferFailed) {
+    WarnDisconnectRadio(console);
+    return false;
+  }
+  Pause(program, 1000);
+  Title(program, 16, "VERIFYING ADVANCED VOXSHROUD EEPROM PROGRAMMING");
+  VerifyEncryptionBoard(transfer, program.plug.EncryptionBoardImage, flags);
+  return !flags.VerifyFailed;
+}
+
+// One board on its own (M or A): warning, program, verify, disconnect.
+bool ProgramOneBoard(RadioProgram& program, bool signalling) {
+  host::Console& console = ConsoleOf(program);
+  console.Clear();
+  WarnRadioOn(console);
+  console.Clear();
+  const bool ok = signalling ? ProgramAndVerifySignallingBoard(program, false)
+                             : ProgramAndVerifyEncryptionBoard(program, true);
+  WarnDisconnectRadio(console);
+  return ok;
+}
+
+bool Save(RadioProgram& program) {
+  StoreChecksum(program.plug);
+  ConfirmRadioDescription(ConsoleOf(program), program.plug.RadioDescription);
+  DataFileContext files{program.host, program.DataDrive, program.DirectoryListing};
+  RadioDataRecord record(program.plug);
+  bool failed = false;
+  SaveDataFile(files, record, failed, kRadioDataExtension);
+  return !failed;
+}
+
+// The printed report comes with its own screen; until then a ready printer
+// returns to the menu with nothing printed.
+bool PrintOut(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  if (!PrinterReady(program.host.printer)) {
+    ShowError(console, "Printer not ready.");
+    return false;
+  }
+  ShowError(console, " ");
+  return true;
+}
+
+OutputAction ChooseAction(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  for (;;) {
+    FlushKeyboard(console);
+    uint8_t key = console.ReadKey();
+    if (key == 0) {
+      console.ReadKey();
+      Beep(console);
+      continue;
+    }
+    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+    DataFileContext files{program.host, program.DataDrive, program.DirectoryListing};
+    bool failed = false;
+    switch (key) {
+      case 'P':
+        return OutputAction::ProgramAll;
+      case 'S':
+        return OutputAction::Save;
+      case 'O':
+        return OutputAction::PrintOut;
+      case 'N':
+        return OutputAction::Return;
+      case 'M':
+        if (SignallingBoardSelected(program)) return OutputAction::ProgramBoard;
+        break;
+      case 'A':
+        if (EncryptionBoardSelected(program)) return OutputAction::ProgramEncryption;
+        break;
+      case 'D':
+        console.Clear();
+        ChangeDataDrive(console, program.DataDrive);
+        console.Clear();
+        DrawOutputSelection(program);
+        break;
+      case 'E':
+        console.Clear();
+        RenameDataFile(files, failed, kRadioDataExtension);
+        DrawOutputSelection(program);
+        break;
+      case 'Y':
+        console.Clear();
+        DeleteDataFile(files, failed, kRadioDataExtension);
+        DrawOutputSelection(program);
+        break;
+      case 'T':
+        console.Clear();
+        program.DirectoryListing = !program.DirectoryListing;
+        DrawOutputSelection(program);
+        break;
+      default:
+        Beep(console);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void DrawOutputSelection(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  NormalVideo(console);
+  console.WriteAt(25, 6, "  CONVENTIONAL ORLIND K4400   ");
+  console.WriteAt(25, 8, "      EEPROM PROGRAMMER       ");
+  std::vector<std::string> lines = {
+      "                 Press  P  to Program RADIO EEProm",
+      "                        S  to Save a data file on disk",
+      std::string("                        D  to change data file default Drive (") +
+          program.DataDrive + ":)",
+      "                        E  to rEname a data file",
+      "                        Y  to delete a data file",
+      "                        O  for a printOut",
+  };
+  if (SignallingBoardSelected(program)) {
+    lines.push_back("                        M  to program VKD1200 EEProm only");
+  }
+  if (EncryptionBoardSelected(program)) {
+    lines.push_back("                        A  to program Adv. Voxshroud EEProm only");
+  }
+  lines.push_back(std::string("                        T  to Turn radio directory listing (") +
+                  (program.DirectoryListing ? "Off)" : "On) "));
+  lines.push_back("                        N  to return to system menu");
+  int row = 11;
+  for (const std::string& line : lines) console.WriteAt(1, row++, line);
+  DrawBox(console, 13, 4, 67, 22);
+  console.GotoXY(1, 1);
+}
+
+bool ProgramAll(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  TransferContext transfer = TransferOf(program);
+  TransferFlags flags;
+  console.Clear();
+  WarnRadioOn(console);
+  console.Clear();
+  Title(program, 24, "    PROGRAMMING RADIO EEPROM   ");
+  ProgramRadioEeprom(transfer, RadioImageOf(program), flags);
+  if (flags.TransferFailed) {
+    WarnDisconnectRadio(console);
+    return false;
+  }
+  Pause(program, 1000);
+  Title(program, 23, "VERIFYING RADIO EEPROM PROGRAMMING ");
+  VerifyRadioEeprom(transfer, RadioImageOf(program), flags);
+  if (flags.TransferFailed || flags.VerifyFailed) return false;
+  if (SignallingBoardSelected(program)) {
+    console.Clear();
+    if (!ProgramAndVerifySignallingBoard(program, true)) return false;
+  }
+  if (EncryptionBoardSelected(program)) {
+    console.Clear();
+    if (!ProgramAndVerifyEncryptionBoard(program, true)) return false;
+  }
+  WarnDisconnectRadio(console);
+  return true;
+}
+
+void OutputSelection(RadioProgram& program) {
+  host::Console& console = ConsoleOf(program);
+  console.Clear();
+  StoreChecksum(program.plug);
+  for (;;) {
+    // Drawn over what a failed action left, so its message stays on row 25.
+    DrawOutputSelection(program);
+    bool done = false;
+    switch (ChooseAction(program)) {
+      case OutputAction::Return:
+        return;
+      case OutputAction::Save:
+        done = Save(program);
+        break;
+      case OutputAction::PrintOut:
+        done = PrintOut(program);
+        break;
+      case OutputAction::ProgramAll:
+        done = ProgramAll(program);
+        break;
+      case OutputAction::ProgramBoard:
+        done = ProgramOneBoard(program, true);
+        break;
+      case OutputAction::ProgramEncryption:
+        done = ProgramOneBoard(program, false);
+        break;
+    }
+    if (done) return;
+  }
+}

@@ -1,0 +1,200 @@
+#include "radio/shell/output_selection.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/link/bus_map.hpp"
+#include "sim/demo_devices.hpp"
+#include "sim/simulated_bus.hpp"
+#include "sim/virtual_port.hpp"
+#include "tests/support/test_host.hpp"
+
+namespace map = CodePlugMap;
+
+namespace {
+
+// A radio programmer on the simulated bus with a blank 8K code plug.
+struct OutputRig {
+  OutputRig() : ports(bus, {}, 1) {
+    t.host.ports = &ports;
+    t.terminal.RecordPresented(true);
+    bus.Add(sim::MakeRadio(sim::DemoRadioImage(BusMap::kRadioSize8K)));
+    bus.Add(sim::MakeSignallingBoard(sim::DemoSignallingBoardImage()));
+    bus.Add(sim::MakeEncryptionBoard(sim::DemoEncryptionBoardImage()));
+    program = std::make_unique<RadioProgram>(t.host);
+    program->bus.ports = &ports;
+    BlankCodePlug(program->plug, kSize8K);
+    SetModeLimits(program->plug, kSize8K);
+    TakeWorkingCopies(program->plug);
+  }
+  void Select1200() {
+    program->plug.Byte(map::SignallingSection) = 0x80;
+    program->plug.Byte(map::SignallingSection + 1) = 0x01;
+    LoadInstalledOptions(program->plug, program->options);
+  }
+  void SelectAdvancedEncryption() {
+    program->plug.Byte(map::EncryptionSection) = 0x82;
+    LoadInstalledOptions(program->plug, program->options);
+  }
+  // Runs the output selection; true when it returned to the menu.
+  bool Run() {
+    return t.RunScript([&] { OutputSelection(*program); });
+  }
+  // The texts of every screen the program waited on, in order.
+  bool SomeScreenShows(const std::string& text) const {
+    for (const auto& s : t.terminal.Snapshots()) {
+      for (int row = 1; row <= 25; ++row) {
+        if (s.RowText(row).find(text) != std::string::npos) return true;
+      }
+    }
+    return false;
+  }
+  sim::VirtualPort& Com1() { return ports.Port(1); }
+
+  TestHost t;
+  sim::SimulatedBus bus;
+  sim::SimulatedPorts ports;
+  std::unique_ptr<RadioProgram> program;
+};
+
+const char* kDisconnect = "Disconnect radio from Radio Interface Box";
+
+TEST(OutputSelection, ScreenLinesDependOnTheOptions) {
+  struct Case {
+    bool signalling;
+    bool encryption;
+  };
+  for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    OutputRig rig;
+    if (c.signalling) rig.Select1200();
+    if (c.encryption) rig.SelectAdvancedEncryption();
+    rig.t.terminal.Type("ma");  // ignored without a beep when not selected
+    rig.Run();
+    const host::TextScreen& s = rig.t.terminal.Snapshots().at(0);
+    EXPECT_EQ(s.TextAt(25, 6, 30), "  CONVENTIONAL ORLIND K4400   ");
+    EXPECT_EQ(s.TextAt(25, 8, 30), "      EEPROM PROGRAMMER       ");
+    std::vector<std::string> expected = {
+        "Press  P  to Program RADIO EEProm",
+        "S  to Save a data file on disk",
+        "D  to change data file default Drive (C:)",
+        "E  to rEname a data file",
+        "Y  to delete a data file",
+        "O  for a printOut",
+    };
+    if (c.signalling) expected.push_back("M  to program VKD1200 EEProm only");
+    if (c.encryption) expected.push_back("A  to program Adv. Voxshroud EEProm only");
+    expected.push_back("T  to Turn radio directory listing (Off)");
+    expected.push_back("N  to return to system menu");
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const int column = i == 0 ? 18 : 25;
+      EXPECT_EQ(s.TextAt(column, 11 + static_cast<int>(i), static_cast<int>(expected[i].size())),
+                expected[i])
+          << i;
+    }
+    EXPECT_EQ(s.TextAt(13, 4, 1), "\xC9");
+    EXPECT_EQ(s.TextAt(67, 22, 1), "\xBC");
+    if (!c.signalling && !c.encryption) {
+      EXPECT_EQ(rig.t.terminal.BeepCount(), 0u);
+      EXPECT_EQ(rig.t.terminal.Snapshots().size(), 2u) << "M and A do nothing";
+    }
+  }
+}
+
+TEST(OutputSelection, StoresTheChecksumOnEntryAndNReturns) {
+  OutputRig rig;
+  rig.t.terminal.Type("N");
+  EXPECT_TRUE(rig.Run());
+  CodePlug& plug = rig.program->plug;
+  EXPECT_EQ(plug.Word(map::ChecksumWord), ComputeChecksum(plug));
+  EXPECT_NE(plug.Word(map::ChecksumWord), 0);
+}
+
+TEST(OutputSelection, ProgramWithoutBoardsShowsTitlesThenDisconnectWarning) {
+  OutputRig rig;
+  rig.t.terminal.Type("P").Type(" ").Type(" ");  // P, the two warnings
+  EXPECT_TRUE(rig.Run());
+  EXPECT_TRUE(rig.SomeScreenShows("Turn radio on before connecting"));
+  // Titles in order, then the warning as the last screen before the menu.
+  const std::vector<std::string> order = {"    PROGRAMMING RADIO EEPROM   ",
+                                          "VERIFYING RADIO EEPROM PROGRAMMING ", kDisconnect};
+  size_t next = 0;
+  for (const auto& s : rig.t.terminal.Presented()) {
+    for (int row = 1; row <= 25 && next < order.size(); ++row) {
+      if (s.RowText(row).find(order[next]) != std::string::npos) ++next;
+    }
+  }
+  EXPECT_EQ(next, order.size());
+  const host::TextScreen& last = rig.t.terminal.Snapshots().back();
+  bool warned_last = false;
+  for (int row = 1; row <= 25; ++row) {
+    if (last.RowText(row).find(kDisconnect) != std::string::npos) warned_last = true;
+  }
+  EXPECT_TRUE(warned_last);
+  // The radio holds the code plug, with its own tail kept.
+  const auto& memory = rig.bus.Find(sim::kRadioName)->Memory();
+  const CodePlug& plug = rig.program->plug;
+  EXPECT_TRUE(std::equal(memory.begin(), memory.end(), plug.image.begin()));
+  EXPECT_EQ(rig.Com1().Opens(), rig.Com1().Closes());
+}
+
+TEST(OutputSelection, AMismatchOnVerifyShowsTheErrorAndTheOutputScreenAgain) {
+  OutputRig rig;
+  // Program, then change what the radio holds before the verification reads
+  // it: the frame log callback runs as frames arrive.
+  bool changed = false;
+  rig.bus.OnFrame([&](const sim::FrameRecord& frame) {
+    if (!changed && frame.bytes[3] == 0x87 && frame.bytes[0] == 0x80 && frame.bytes[1] == 0x00 &&
+        rig.bus.Find(sim::kRadioName)->Log().writes > 0) {
+      rig.bus.Find(sim::kRadioName)->Memory()[0x0010] ^= 0xFF;
+      changed = true;
+    }
+  });
+  rig.t.terminal.Type("P").Type(" ");
+  EXPECT_FALSE(rig.Run());
+  ASSERT_TRUE(changed);
+  const host::TextScreen& s = rig.t.Screen();
+  EXPECT_NE(s.RowText(25).find("Verification Error."), std::string::npos) << s.RowText(25);
+  EXPECT_EQ(s.TextAt(25, 8, 30), "      EEPROM PROGRAMMER       ");
+  EXPECT_FALSE(rig.SomeScreenShows(kDisconnect));
+}
+
+TEST(OutputSelection, PrintOutNeedsAReadyPrinter) {
+  OutputRig rig;
+  rig.t.printer.status = 0x10;
+  rig.t.terminal.Type("O").Type("N");
+  EXPECT_TRUE(rig.Run());
+  const host::TextScreen& s = rig.t.terminal.Snapshots().at(1);
+  EXPECT_NE(s.RowText(25).find("Printer not ready."), std::string::npos);
+  EXPECT_EQ(s.TextAt(25, 8, 30), "      EEPROM PROGRAMMER       ");
+}
+
+TEST(OutputSelection, TAndDRedrawWithTheNewSettings) {
+  OutputRig rig;
+  rig.t.terminal.Type("T").Type("N");
+  EXPECT_TRUE(rig.Run());
+  const host::TextScreen& s = rig.t.terminal.Snapshots().at(1);
+  EXPECT_EQ(s.TextAt(25, 17, 40), "T  to Turn radio directory listing (On) ");
+  EXPECT_FALSE(rig.program->DirectoryListing);
+}
+
+TEST(OutputSelection, ProgramAllWithBothBoardsProgramsAndVerifiesEach) {
+  OutputRig rig;
+  rig.Select1200();
+  rig.SelectAdvancedEncryption();
+  std::vector<uint8_t> crypt = sim::DemoEncryptionBoardImage();
+  std::copy(crypt.begin(), crypt.end(), rig.program->plug.EncryptionBoardImage.begin());
+  rig.program->plug.SignallingBoardImage[20] = 0x77;
+  rig.t.terminal.Type("P").Type(" ").Type(" ");
+  EXPECT_TRUE(rig.Run());
+  EXPECT_TRUE(rig.SomeScreenShows(kDisconnect));
+  const auto& sig = rig.bus.Find(sim::kSignallingBoardName)->Memory();
+  EXPECT_EQ(sig[20], 0x77);
+  const auto& board = rig.bus.Find(sim::kEncryptionBoardName)->Memory();
+  EXPECT_TRUE(
+      std::equal(board.begin(), board.end(), rig.program->plug.EncryptionBoardImage.begin()));
+  EXPECT_EQ(rig.Com1().Opens(), rig.Com1().Closes());
+}
+
+}  // namespace
