@@ -135,6 +135,16 @@ KeyClass ReadCommandKey(host::Console& console, int key_set) {
   }
 }
 
+uint8_t ReadSelectionKey(host::Console& console) {
+  for (;;) {
+    FlushKeyboard(console);
+    const uint8_t key = console.ReadKey();
+    if (key != 0) return Upper(key);
+    console.ReadKey();
+    Beep(console);
+  }
+}
+
 bool AskYesNo(host::Console& console) {
   for (;;) {
     uint8_t ch = console.ReadKey();

@@ -48,6 +48,10 @@ void ShowMessage(host::Console& console, std::string_view text);
 // beep.
 KeyClass ReadCommandKey(host::Console& console, int key_set);
 
+// A selection screen's key: discards pending keys, then waits for a
+// character key (an extended key beeps and is ignored) and upper-cases it.
+uint8_t ReadSelectionKey(host::Console& console);
+
 // Waits for Y or N (either case); every other key is ignored silently.
 bool AskYesNo(host::Console& console);
 

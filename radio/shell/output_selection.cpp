@@ -126,16 +126,11 @@ bool PrintOut(RadioProgram& program) {
 OutputAction ChooseAction(RadioProgram& program) {
   host::Console& console = ConsoleOf(program);
   for (;;) {
-    FlushKeyboard(console);
-    uint8_t key = console.ReadKey();
-    if (key == 0) {
-      console.ReadKey();
-      Beep(console);
+    const uint8_t key = ReadSelectionKey(console);
+    if (RunFileChore(program, key)) {
+      DrawOutputSelection(program);
       continue;
     }
-    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
-    DataFileContext files{program.host, program.DataDrive, program.DirectoryListing};
-    bool failed = false;
     switch (key) {
       case 'P':
         return OutputAction::ProgramAll;
@@ -150,27 +145,6 @@ OutputAction ChooseAction(RadioProgram& program) {
         break;
       case 'A':
         if (EncryptionBoardSelected(program)) return OutputAction::ProgramEncryption;
-        break;
-      case 'D':
-        console.Clear();
-        ChangeDataDrive(console, program.DataDrive);
-        console.Clear();
-        DrawOutputSelection(program);
-        break;
-      case 'E':
-        console.Clear();
-        RenameDataFile(files, failed, kRadioDataExtension);
-        DrawOutputSelection(program);
-        break;
-      case 'Y':
-        console.Clear();
-        DeleteDataFile(files, failed, kRadioDataExtension);
-        DrawOutputSelection(program);
-        break;
-      case 'T':
-        console.Clear();
-        program.DirectoryListing = !program.DirectoryListing;
-        DrawOutputSelection(program);
         break;
       default:
         Beep(console);

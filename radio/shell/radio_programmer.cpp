@@ -198,19 +198,47 @@ DataFileContext FilesOf(RadioProgram& program) {
   return DataFileContext{program.host, program.DataDrive, program.DirectoryListing};
 }
 
+}  // namespace
+
+bool RunFileChore(RadioProgram& program, uint8_t key) {
+  host::Console& console = ConsoleOf(program);
+  DataFileContext files = FilesOf(program);
+  bool failed = false;
+  switch (key) {
+    case 'D':
+      console.Clear();
+      ChangeDataDrive(console, program.DataDrive);
+      console.Clear();
+      return true;
+    case 'E':
+      console.Clear();
+      RenameDataFile(files, failed, kRadioDataExtension);
+      return true;
+    case 'Y':
+      console.Clear();
+      DeleteDataFile(files, failed, kRadioDataExtension);
+      return true;
+    case 'T':
+      console.Clear();
+      program.DirectoryListing = !program.DirectoryListing;
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
 // Reads keys until one of 2, 8, R, L or a confirmed X. Returns false when
 // the user confirmed the exit.
 bool ChooseInput(RadioProgram& program) {
   host::Console& console = ConsoleOf(program);
   for (;;) {
-    FlushKeyboard(console);
-    uint8_t key = console.ReadKey();
-    if (key == 0) {
-      console.ReadKey();
-      Beep(console);
+    const uint8_t key = ReadSelectionKey(console);
+    if (RunFileChore(program, key)) {
+      DrawInputSelection(program);
       continue;
     }
-    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
     switch (key) {
       case '2':
         program.choice = InputChoice::Create;
@@ -223,25 +251,6 @@ bool ChooseInput(RadioProgram& program) {
       case 'L':
         program.choice = InputChoice::Load;
         return true;
-      case 'D':
-        console.Clear();
-        ChangeDataDrive(console, program.DataDrive);
-        console.Clear();
-        DrawInputSelection(program);
-        break;
-      case 'E':
-      case 'Y': {
-        DataFileContext files = FilesOf(program);
-        bool failed = false;
-        console.Clear();
-        if (key == 'E') {
-          RenameDataFile(files, failed, kRadioDataExtension);
-        } else {
-          DeleteDataFile(files, failed, kRadioDataExtension);
-        }
-        DrawInputSelection(program);
-        break;
-      }
       case 'W':
         PrintWorksheetScreen(program.host, program.DataDrive, "KVSHEET.DOC");
         DrawInputSelection(program);
@@ -256,11 +265,6 @@ bool ChooseInput(RadioProgram& program) {
       case 'R':
         program.choice = InputChoice::Read;
         return true;
-      case 'T':
-        console.Clear();
-        program.DirectoryListing = !program.DirectoryListing;
-        DrawInputSelection(program);
-        break;
       case 'X':
         if (ConfirmExit(console, 12, "Are you sure you would like to exit the program ?  (Y/N)")) {
           return false;

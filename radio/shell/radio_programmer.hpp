@@ -45,3 +45,7 @@ void InputSelection(RadioProgram& program);
 MenuResult SystemMenu(RadioProgram& program);
 void DrawSystemMenu(RadioProgram& program, int highlighted);
 void DrawMenuLine(RadioProgram& program, int line);
+// The file chores both selection screens offer: D (data drive), E (rename),
+// Y (delete), T (directory listing). True when key was one of them; the
+// caller then redraws its screen.
+bool RunFileChore(RadioProgram& program, uint8_t key);
