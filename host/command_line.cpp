@@ -109,18 +109,18 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions& 
       name = name.substr(0, eq);
       has_inline_value = true;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* found = nullptr;
     for (const auto& s : Specs()) {
-      if (s.name == name) spec = &s;
+      if (s.name == name) found = &s;
     }
-    if (spec == nullptr) return {false, "unknown option '--" + name + "'"};
-    if (!spec->argument.empty() && !has_inline_value) {
+    if (found == nullptr) return {false, "unknown option '--" + name + "'"};
+    if (!found->argument.empty() && !has_inline_value) {
       if (i + 1 >= argc) return {false, "option '--" + name + "' needs a value"};
       value = argv[++i];
-    } else if (spec->argument.empty() && has_inline_value) {
+    } else if (found->argument.empty() && has_inline_value) {
       return {false, "option '--" + name + "' takes no value"};
     }
-    if (std::string err = spec->apply(options, value); !err.empty()) {
+    if (std::string err = found->apply(options, value); !err.empty()) {
       return {false, "option '--" + name + "': " + err};
     }
   }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "host/pseudo_terminal.hpp"
 #include "sim/simulated_bus.hpp"
 
 namespace sim {
@@ -21,12 +22,11 @@ class PtyServer {
   // Opens a pty pair. Bytes take the bus timing's character time on the
   // simulated wire (0 makes the devices answer at once).
   static std::unique_ptr<PtyServer> Open(SimulatedBus& bus, std::string& error);
-  ~PtyServer();
   PtyServer(const PtyServer&) = delete;
   PtyServer& operator=(const PtyServer&) = delete;
 
   // The tty the programs open (/dev/pts/N).
-  const std::string& TtyPath() const { return tty_path_; }
+  const std::string& TtyPath() const { return pty_->TtyPath(); }
 
   // Serves until `stop` answers true; it is asked at least every 100 ms and
   // whenever a signal interrupts the wait. `wait_mask`, when given, is the
@@ -40,11 +40,7 @@ class PtyServer {
   explicit PtyServer(SimulatedBus& bus) : bus_(bus) {}
 
   SimulatedBus& bus_;
-  int master_ = -1;
-  // The server keeps the tty open itself, so that the master does not see
-  // a hang-up each time a program closes it.
-  int slave_ = -1;
-  std::string tty_path_;
+  std::unique_ptr<host::PseudoTerminal> pty_;
   SimTime origin_ = 0;
   SimTime wire_free_ = 0;
 };
