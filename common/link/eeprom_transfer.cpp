@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/files/screen_primitives.hpp"
 #include "common/link/bus_map.hpp"
@@ -344,16 +345,23 @@ void ReadEncryptionBoard(TransferContext& context, std::span<uint8_t> board, Tra
 }
 
 bool StoreEncryptionBoardChecks(std::span<uint8_t> board) {
-  const int size = static_cast<int>(board.size());
-  const int n = board[2];
-  const int k = board[11];
-  const int m = board[static_cast<size_t>(k)];
+  // The three checks run in turn, each reading its range bytes from the
+  // image as the one before left it (a check byte may land on byte 11, on
+  // the byte it points to, or on byte 511). They run on a copy, which is
+  // kept only when every range lies inside the image.
+  std::vector<uint8_t> e(board.begin(), board.end());
+  const int size = static_cast<int>(e.size());
+  const int n = e[2];
+  if (n + 2 >= size) return false;
+  e[static_cast<size_t>(n + 2)] = CheckByte(e, 3, n + 1);
+  const int k = e[11];
+  const int m = e[static_cast<size_t>(k)];
   const int length = (3 * m + 1) / 2;
-  const int x = board[static_cast<size_t>(size - 1)];
-  if (n + 2 >= size || k + length + 1 >= size) return false;
-  board[static_cast<size_t>(n + 2)] = CheckByte(board, 3, n + 1);
-  board[static_cast<size_t>(k + length + 1)] = CheckByte(board, k + 1, k + length);
-  board[static_cast<size_t>(size - 2)] = CheckByte(board, size - 1 - x, size - 3);
+  if (k + length + 1 >= size) return false;
+  e[static_cast<size_t>(k + length + 1)] = CheckByte(e, k + 1, k + length);
+  const int x = e[static_cast<size_t>(size - 1)];
+  e[static_cast<size_t>(size - 2)] = CheckByte(e, size - 1 - x, size - 3);
+  std::copy(e.begin(), e.end(), board.begin());
   return true;
 }
 

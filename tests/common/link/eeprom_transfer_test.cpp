@@ -268,6 +268,15 @@ TEST(BoardChecks, RangesPastTheImageAreRefusedAndNothingChanges) {
   before = crypt;
   EXPECT_FALSE(StoreEncryptionBoardChecks(crypt));
   EXPECT_EQ(crypt, before);
+
+  // The first check, stored at byte 11, points the second range outside.
+  std::vector<uint8_t> moved(512, 0);
+  moved[2] = 9;
+  moved[3] = 1;  // the check at byte 11 becomes 255
+  moved[255] = 200;
+  before = moved;
+  EXPECT_FALSE(StoreEncryptionBoardChecks(moved));
+  EXPECT_EQ(moved, before);
 }
 
 TEST(EncryptionBoardChecks, EachCoveredRangeAddsUpToZero) {
@@ -285,6 +294,48 @@ TEST(EncryptionBoardChecks, EachCoveredRangeAddsUpToZero) {
   EXPECT_EQ(sum(3, 22), 0);   // E[3..21] and the check at E[22]
   EXPECT_EQ(sum(41, 52), 0);  // E[41..51] and the check at E[52]
   EXPECT_EQ(static_cast<uint8_t>(sum(481, 509) + crypt[510]), 0);
+}
+
+// A check byte can land on a byte a later check reads its range from: byte
+// 11, or byte 511. Each check must see the image as the one before left it,
+// so that every range, read from the finished image, adds up to 0.
+TEST(EncryptionBoardChecks, EachCheckReadsTheImageTheCheckBeforeLeft) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, uint8_t>> bytes;  // on an all-zero image
+    bool second_range_kept;                      // false when the third check lands inside it
+  };
+  const Case cases[] = {
+      // n = 9: the first check is byte 11, the pointer of the second range
+      // (100 afterwards, where byte 40 pointed before).
+      {"first check moves the second range",
+       {{2, 9}, {3, 156}, {11, 40}, {40, 7}, {100, 10}, {105, 33}, {511, 20}, {495, 77}},
+       true},
+      // k = 250, m = 173: the second check is byte 511, the length of the
+      // third range.
+      {"second check moves the third range",
+       {{2, 20}, {5, 1}, {11, 250}, {250, 173}, {300, 5}, {511, 10}},
+       false},
+  };
+  auto sum = [](const std::vector<uint8_t>& e, int first, int last) {
+    uint8_t s = 0;
+    for (int i = first; i <= last; ++i) s = static_cast<uint8_t>(s + e[static_cast<size_t>(i)]);
+    return s;
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> e(512, 0);
+    for (auto [offset, value] : c.bytes) e[static_cast<size_t>(offset)] = value;
+    ASSERT_TRUE(StoreEncryptionBoardChecks(e)) << c.name;
+    const int n = e[2];
+    EXPECT_EQ(sum(e, 3, n + 2), 0) << c.name;
+    const int k = e[11];
+    const int length = (3 * e[static_cast<size_t>(k)] + 1) / 2;
+    if (c.second_range_kept) {
+      EXPECT_EQ(sum(e, k + 1, k + length + 1), 0) << c.name;
+    }
+    const int x = e[511];
+    EXPECT_EQ(sum(e, 511 - x, 510), 0) << c.name;
+  }
 }
 
 TEST(ProgramBoards, ProgramThenVerifyPasses) {
