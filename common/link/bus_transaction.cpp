@@ -20,6 +20,10 @@ constexpr int kIncompleteReplyTimeout = 40;
 constexpr int kIdleUnits = 12;
 constexpr int kLongIdleUnits = 78;
 constexpr int kAttemptLimit = 10;
+// Stray bytes after a frame wait for the line to fall quiet; a device that
+// keeps sending ends the transaction after this many, or it would hold it
+// for as long as it sends.
+constexpr int kStrayByteLimit = 256;
 
 // Calibration: five ticks of the 18.2 Hz PC clock, and the window the host
 // actually counts over (scaled up to five ticks).
@@ -215,6 +219,7 @@ class Transfer {
       }
       return Accepted();
     }
+    if (position >= frame::kLength + kStrayByteLimit) return End(kBusIncompleteReply);
     line_.SetDtr(false);
     w_.state = LinkState::ReplyInProgress;
     w_.timeout_units = kAfterReplyByteTimeout;

@@ -276,6 +276,22 @@ TEST(BusTransaction, ADeviceThatAlwaysAnswersShortStillEnds) {
   EXPECT_EQ(FramesTo(link.bus, 0x8000, 0x87).size(), 5u);
 }
 
+TEST(BusTransaction, ALineThatNeverFallsQuietAfterAWriteStillEnds) {
+  // Stray bytes after a write frame keep the frame waiting for quiet; a
+  // device that keeps sending (here for minutes) must not hold the
+  // transaction that long.
+  SimulatedLink link;
+  link.bus.Faults().Add(
+      FaultRule{.fault = Fault::BytesAfterWrite, .first = 1, .count = 0, .value = 200'000});
+  link.Run(BusOp::OpenPort);
+  link.Run(BusOp::SelectRadio);
+  const sim::SimTime start = link.ports.Now();
+  EXPECT_EQ(link.Run(BusOp::WriteBytes, 0x8040, 0), kBusIncompleteReply);
+  EXPECT_LT(link.ports.Now() - start, 1'000'000'000);
+  EXPECT_FALSE(link.Com1().Dtr());
+  EXPECT_EQ(link.Radio().Log().writes, 1);
+}
+
 TEST(BusTransaction, ADamagedReplyIsNeverStored) {
   SimulatedLink link;
   link.bus.Faults().Add(FaultRule{.fault = Fault::BadReplyCheck, .first = 1, .count = 2});
