@@ -52,9 +52,12 @@ void Pause(RadioProgram& program, int milliseconds) {
   PauseTransfer(transfer, milliseconds);
 }
 
-// Programs the signalling board and verifies it. false on a failure (the
-// disconnect warning already shown after a programming failure).
-bool ProgramAndVerifySignallingBoard(RadioProgram& program, bool pause_first) {
+// How programming one option board and its verification ended. After a
+// programming failure the disconnect warning has already been shown.
+enum class BoardOutcome { Verified, ProgramFailed, VerifyFailed };
+
+// Programs the signalling board and verifies it.
+BoardOutcome ProgramAndVerifySignallingBoard(RadioProgram& program, bool pause_first) {
   host::Console& console = ConsoleOf(program);
   TransferContext transfer = TransferOf(program);
   TransferFlags flags;
@@ -64,15 +67,15 @@ bool ProgramAndVerifySignallingBoard(RadioProgram& program, bool pause_first) {
                          flags);
   if (flags.TransferFailed) {
     WarnDisconnectRadio(console);
-    return false;
+    return BoardOutcome::ProgramFailed;
   }
   Pause(program, 1000);
   Title(program, 22, "VERIFYING VKD1200 EEPROM PROGRAMMING ");
   VerifySignallingBoard(transfer, program.plug.SignallingBoardImage, flags);
-  return !flags.VerifyFailed;
+  return flags.VerifyFailed ? BoardOutcome::VerifyFailed : BoardOutcome::Verified;
 }
 
-bool ProgramAndVerifyEncryptionBoard(RadioProgram& program, bool pause_first) {
+BoardOutcome ProgramAndVerifyEncryptionBoard(RadioProgram& program, bool pause_first) {
   host::Console& console = ConsoleOf(program);
   TransferContext transfer = TransferOf(program);
   TransferFlags flags;
@@ -81,24 +84,25 @@ bool ProgramAndVerifyEncryptionBoard(RadioProgram& program, bool pause_first) {
   ProgramEncryptionBoard(transfer, program.plug.EncryptionBoardImage, flags);
   if (flags.TransferFailed) {
     WarnDisconnectRadio(console);
-    return false;
+    return BoardOutcome::ProgramFailed;
   }
   Pause(program, 1000);
   Title(program, 16, "VERIFYING ADVANCED VOXSHROUD EEPROM PROGRAMMING");
   VerifyEncryptionBoard(transfer, program.plug.EncryptionBoardImage, flags);
-  return !flags.VerifyFailed;
+  return flags.VerifyFailed ? BoardOutcome::VerifyFailed : BoardOutcome::Verified;
 }
 
-// One board on its own (M or A): warning, program, verify, disconnect.
+// One board on its own (M or A): warning, program with no pause before it,
+// verify, disconnect warning (shown once, also after a failed programming).
 bool ProgramOneBoard(RadioProgram& program, bool signalling) {
   host::Console& console = ConsoleOf(program);
   console.Clear();
   WarnRadioOn(console);
   console.Clear();
-  const bool ok = signalling ? ProgramAndVerifySignallingBoard(program, false)
-                             : ProgramAndVerifyEncryptionBoard(program, true);
-  WarnDisconnectRadio(console);
-  return ok;
+  const BoardOutcome outcome = signalling ? ProgramAndVerifySignallingBoard(program, false)
+                                          : ProgramAndVerifyEncryptionBoard(program, false);
+  if (outcome != BoardOutcome::ProgramFailed) WarnDisconnectRadio(console);
+  return outcome == BoardOutcome::Verified;
 }
 
 bool Save(RadioProgram& program) {
@@ -203,11 +207,11 @@ bool ProgramAll(RadioProgram& program) {
   if (flags.TransferFailed || flags.VerifyFailed) return false;
   if (SignallingBoardSelected(program)) {
     console.Clear();
-    if (!ProgramAndVerifySignallingBoard(program, true)) return false;
+    if (ProgramAndVerifySignallingBoard(program, true) != BoardOutcome::Verified) return false;
   }
   if (EncryptionBoardSelected(program)) {
     console.Clear();
-    if (!ProgramAndVerifyEncryptionBoard(program, true)) return false;
+    if (ProgramAndVerifyEncryptionBoard(program, true) != BoardOutcome::Verified) return false;
   }
   WarnDisconnectRadio(console);
   return true;

@@ -197,4 +197,70 @@ TEST(OutputSelection, ProgramAllWithBothBoardsProgramsAndVerifiesEach) {
   EXPECT_EQ(rig.Com1().Opens(), rig.Com1().Closes());
 }
 
+// How many of the screens the program waited on show text.
+int ScreensShowing(const OutputRig& rig, const std::string& text) {
+  int count = 0;
+  for (const auto& s : rig.t.terminal.Snapshots()) {
+    for (int row = 1; row <= 25; ++row) {
+      if (s.RowText(row).find(text) != std::string::npos) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
+}
+
+TEST(OutputSelection, OneBoardOnItsOwnWarnsToDisconnectOnceWhateverHappens) {
+  struct Case {
+    const char* key;
+    bool bus_dead;
+  };
+  for (Case c : {Case{"M", false}, Case{"M", true}, Case{"A", false}, Case{"A", true}}) {
+    OutputRig rig;
+    rig.Select1200();
+    rig.SelectAdvancedEncryption();
+    std::vector<uint8_t> crypt = sim::DemoEncryptionBoardImage();
+    std::copy(crypt.begin(), crypt.end(), rig.program->plug.EncryptionBoardImage.begin());
+    // Nothing answers on COM2.
+    if (c.bus_dead) rig.program->PortWord = 0x8000;
+    // The key, the two warnings, then N for the output screen after a failure.
+    rig.t.terminal.Type(c.key).Type(" ").Type(" ");
+    if (c.bus_dead) rig.t.terminal.Type("N");
+    const std::string what = std::string(c.key) + (c.bus_dead ? " dead bus" : " ok");
+    EXPECT_TRUE(rig.Run()) << what;
+    EXPECT_EQ(ScreensShowing(rig, kDisconnect), 1) << what;
+    if (c.bus_dead) {
+      const host::TextScreen& s = rig.t.terminal.Snapshots().back();
+      EXPECT_EQ(s.TextAt(25, 8, 30), "      EEPROM PROGRAMMER       ") << what;
+      EXPECT_NE(s.RowText(25).find("Serial Bus Failure. Power fault."), std::string::npos)
+          << what << ": " << s.RowText(25);
+    }
+    EXPECT_EQ(rig.Com1().Opens(), rig.Com1().Closes()) << what;
+  }
+}
+
+TEST(OutputSelection, OneBoardOnItsOwnStartsWithoutAPauseOfItsOwn) {
+  // M talks to the board at once; A only after the board's own second.
+  struct Case {
+    const char* key;
+    long long first_frame_before_ms;
+  };
+  for (Case c : {Case{"M", 500}, Case{"A", 1500}}) {
+    OutputRig rig;
+    rig.Select1200();
+    rig.SelectAdvancedEncryption();
+    std::vector<uint8_t> crypt = sim::DemoEncryptionBoardImage();
+    std::copy(crypt.begin(), crypt.end(), rig.program->plug.EncryptionBoardImage.begin());
+    long long first_frame_ns = -1;
+    rig.bus.OnFrame([&](const sim::FrameRecord& frame) {
+      if (first_frame_ns < 0) first_frame_ns = static_cast<long long>(frame.at);
+    });
+    rig.t.terminal.Type(c.key).Type(" ").Type(" ");
+    EXPECT_TRUE(rig.Run()) << c.key;
+    ASSERT_GE(first_frame_ns, 0) << c.key;
+    EXPECT_LT(first_frame_ns, c.first_frame_before_ms * 1'000'000) << c.key;
+  }
+}
+
 }  // namespace
