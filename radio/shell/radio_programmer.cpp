@@ -356,6 +356,9 @@ bool ReadFromRadio(RadioProgram& program) {
 bool Acquire(RadioProgram& program) {
   switch (program.choice) {
     case InputChoice::Create:
+      // A rejected file or a failed read may have left its bytes in the
+      // image; a created code plug is blank whatever came before it.
+      ClearCodePlug(program.plug);
       BlankCodePlug(program.plug, program.plug.SizeClass);
       return true;
     case InputChoice::Load:

@@ -94,6 +94,37 @@ TEST_F(LoadShellTest, AnsweringNoReturnsToTheInputSelection) {
   EXPECT_FALSE(t_.ScreenContains("Is this the correct file?"));
 }
 
+TEST_F(LoadShellTest, ACodePlugCreatedAfterARejectedFileIsBlank) {
+  // The rejected file carries a band, a siren option, a mode frequency and a
+  // signalling board byte, none of which the blank defaults set.
+  const auto edit = [](CodePlug& p) {
+    p.BandIndex = 3;
+    p.Byte(map::SirenSection) = 0x80;
+    p.Byte(p.ModeRecord(1) + map::ModeRxFrequency) = 0x5A;
+    p.SignallingBoardImage[5] = 0x42;
+  };
+  struct Row {
+    const char* what;
+    std::string file;
+    const char* keys;
+  } rows[] = {
+      {"answered no", PlugFile(kSize8K, "REJECTED", edit), "LREJECT\rN2"},
+      {"bad checksum", PlugFile(kSize8K, "REJECTED", edit, false), "LREJECT\rY2"},
+  };
+  for (const Row& row : rows) {
+    ASSERT_TRUE(dir_.WriteFile("REJECT.KVD", row.file));
+    ASSERT_TRUE(Select(row.keys)) << row.what;
+    CodePlug blank;
+    BlankCodePlug(blank, kSize2K);
+    const CodePlug& plug = program_.plug;
+    EXPECT_EQ(plug.SizeClass, kSize2K) << row.what;
+    EXPECT_TRUE(plug.image == blank.image) << row.what;
+    EXPECT_EQ(plug.BandIndex, 0) << row.what;
+    EXPECT_EQ(plug.RadioDescription, " ") << row.what;
+    EXPECT_TRUE(plug.SignallingBoardImage == blank.SignallingBoardImage) << row.what;
+  }
+}
+
 TEST_F(LoadShellTest, RefusedFilesShowTheirMessageOnTheInputSelection) {
   struct Row {
     const char* what;
