@@ -139,13 +139,20 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t count) {
   return true;
 }
 
-// Reads up to max_length bytes from the start of path.
+// Opens path for reading without waiting: a FIFO or a device that bears a
+// file's name must not hang the program in open().
+int OpenForReading(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Reads up to max_length bytes from the start of path. Only a regular file
+// is read: a FIFO or device could block or never end.
 IoResult ReadPath(const std::string& path, size_t max_length, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenForReading(path);
   if (fd < 0) return FromErrno(dos::kDiskReadError);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return IoResult{dos::kAccessDenied};
   }
@@ -295,7 +302,7 @@ void DosFiles::InjectFault(DosOp op, int code) {
 bool DosFiles::Exists(std::string_view name) {
   Located where;
   if (!Locate(name, where).Ok() || !where.Found()) return false;
-  const int fd = ::open(where.Path().c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenForReading(where.Path());
   if (fd < 0) return false;
   struct stat st {};
   const bool file = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);

@@ -1,11 +1,14 @@
 #include "host/dos_files.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 namespace fs = std::filesystem;
@@ -235,6 +238,28 @@ TEST_F(DosFilesTest, RenameRefusesAnExistingTargetAndRenamesNothing) {
   EXPECT_TRUE(files_.Rename("d:old.kvd", "D:FRESH.KVD").Ok());
   EXPECT_EQ(DiskNames(), (std::vector<std::string>{"FRESH.KVD", "taken.kvd"}));
   EXPECT_EQ(Get("FRESH.KVD"), kOld);
+}
+
+TEST_F(DosFilesTest, AFifoBearingAFileNameNeitherHangsNorIsRead) {
+  const fs::path fifo = dir_ / "PIPE.KVD";
+  if (::mkfifo(fifo.c_str(), 0600) != 0) GTEST_SKIP() << "the host makes no FIFO here";
+  auto probe = std::async(std::launch::async, [&] {
+    std::vector<uint8_t> bytes;
+    (void)files_.Exists("D:PIPE.KVD");
+    IoResult read = files_.Read("D:PIPE.KVD", 100, bytes);
+    (void)files_.ReadInDirectory(dir_.string(), "PIPE.KVD", 100, bytes);
+    return read;
+  });
+  if (probe.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Open the FIFO for writing until every blocked open has returned, so
+    // the test can end.
+    while (probe.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+    FAIL() << "opening a FIFO named like a file blocked";
+  }
+  EXPECT_EQ(probe.get(), IoResult{dos::kAccessDenied});
 }
 
 TEST_F(DosFilesTest, DeleteRemovesTheFileWhateverItsCase) {
