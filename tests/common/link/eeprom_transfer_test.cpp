@@ -194,13 +194,20 @@ TEST(Transfers, EveryOperationClosesThePortOnItsFailurePaths) {
       setup.apply(rig);
       operation(rig);
       EXPECT_TRUE(rig.PortClosedAgain()) << setup.name << ": " << name;
-      EXPECT_TRUE(rig.flags.TransferFailed || rig.flags.VerifyFailed ||
-                  std::string(name).find("program") != std::string::npos)
+      // Board programming sends only writes, which need no reply.
+      const bool writes_only =
+          setup.message == nullptr &&
+          (std::string(name) == "program signalling" || std::string(name) == "program encryption");
+      EXPECT_TRUE(rig.flags.TransferFailed || rig.flags.VerifyFailed || writes_only)
           << setup.name << ": " << name;
-      if (setup.message != nullptr && std::string(name).find("read s") == std::string::npos &&
-          std::string(name).find("read e") == std::string::npos) {
+      if (setup.message != nullptr) {
         EXPECT_TRUE(rig.MessageIs(setup.message))
             << setup.name << ": " << name << ": " << rig.Message();
+      } else {
+        // The select was ended on the bus before the port closed.
+        ASSERT_FALSE(rig.bus.Frames().empty()) << name;
+        EXPECT_EQ(rig.bus.Frames().back().text.rfind("end", 0), 0u)
+            << name << ": " << rig.bus.Frames().back().text;
       }
     }
   }
