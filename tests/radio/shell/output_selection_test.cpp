@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "common/link/bus_map.hpp"
+#include "host/dos_files.hpp"
 #include "sim/demo_devices.hpp"
 #include "sim/simulated_bus.hpp"
 #include "sim/virtual_port.hpp"
+#include "tests/support/temp_drive.hpp"
 #include "tests/support/test_host.hpp"
 
 namespace map = CodePlugMap;
@@ -171,12 +173,65 @@ TEST(OutputSelection, PrintOutNeedsAReadyPrinter) {
 }
 
 TEST(OutputSelection, TAndDRedrawWithTheNewSettings) {
-  OutputRig rig;
-  rig.t.terminal.Type("T").Type("N");
-  EXPECT_TRUE(rig.Run());
-  const host::TextScreen& s = rig.t.terminal.Snapshots().at(1);
-  EXPECT_EQ(s.TextAt(25, 17, 40), "T  to Turn radio directory listing (On) ");
-  EXPECT_FALSE(rig.program->DirectoryListing);
+  {
+    OutputRig rig;
+    rig.t.terminal.Type("T").Type("N");
+    EXPECT_TRUE(rig.Run());
+    const host::TextScreen& s = rig.t.terminal.Snapshots().at(1);
+    EXPECT_EQ(s.TextAt(25, 17, 40), "T  to Turn radio directory listing (On) ");
+    EXPECT_FALSE(rig.program->DirectoryListing);
+  }
+  {
+    OutputRig rig;
+    // D, the new drive letter and Enter; the output screen waits again.
+    rig.t.terminal.Type("D").Type("a").Type("\r").Type("N");
+    EXPECT_TRUE(rig.Run());
+    const host::TextScreen& s = rig.t.terminal.Snapshots().back();
+    EXPECT_EQ(s.TextAt(25, 13, 41), "D  to change data file default Drive (A:)");
+    EXPECT_EQ(s.TextAt(25, 8, 30), "      EEPROM PROGRAMMER       ");
+    EXPECT_EQ(rig.program->DataDrive, 'A');
+  }
+}
+
+TEST(OutputSelection, SaveReturnsToTheMenuUnlessNothingWasStored) {
+  struct Case {
+    const char* what;
+    const char* name;       // typed at the file name prompt
+    const char* overwrite;  // the answer when the file exists, or ""
+    bool back_to_output_screen;
+    std::string file_after;  // OLD.KVD's bytes after the save
+  };
+  const Case cases[] = {
+      {"no name", "\r", "", true, "old"},
+      {"existing file kept", "OLD\r", "N", false, "old"},
+      {"existing file replaced", "OLD\r", "Y", false, ""},
+  };
+  for (const Case& c : cases) {
+    TempDrive dir;
+    if (!dir.Ok()) GTEST_SKIP() << "no temporary directory";
+    host::DosFiles files;
+    ASSERT_TRUE(files.MapDrive('C', dir.Path()));
+    ASSERT_TRUE(dir.WriteFile("OLD.KVD", "old"));
+    OutputRig rig;
+    rig.t.host.files = &files;
+    // S, a description (the blank code plug has none) confirmed, the name.
+    rig.t.terminal.Type("S").Type("FLEET 9\r").Type("Y").Type(c.name).Type(c.overwrite);
+    if (c.back_to_output_screen) rig.t.terminal.Type("N");
+    EXPECT_TRUE(rig.Run()) << c.what;
+    const host::TextScreen& last = rig.t.terminal.Snapshots().back();
+    EXPECT_EQ(last.TextAt(25, 8, 30) == "      EEPROM PROGRAMMER       ", c.back_to_output_screen)
+        << c.what;
+    if (c.back_to_output_screen) {
+      EXPECT_NE(last.RowText(25).find("Data File not stored."), std::string::npos) << c.what;
+    }
+    const std::string after = dir.ReadFile("OLD.KVD");
+    if (c.file_after.empty()) {
+      EXPECT_EQ(after.size(), 8908u) << c.what;
+    } else {
+      EXPECT_EQ(after, c.file_after) << c.what;
+    }
+    EXPECT_EQ(rig.program->plug.RadioDescription, "FLEET 9") << c.what;
+  }
 }
 
 TEST(OutputSelection, ProgramAllWithBothBoardsProgramsAndVerifiesEach) {

@@ -88,12 +88,28 @@ TEST(ReadRadio, ReadsTheSignallingBoardWheneverTheOptionCountsAsFitted) {
 }
 
 TEST(ReadRadio, AFailedReadReturnsToTheInputScreenWithItsMessage) {
-  ReadRig rig(sim::DemoRadioImage(BusMap::kRadioSize8K), false);
-  rig.t.terminal.Type("R").Type(" ");
-  EXPECT_FALSE(rig.t.RunScript([&] { InputSelection(*rig.program); }));
-  EXPECT_NE(rig.t.Row(25).find("Serial Bus Failure. Power fault."), std::string::npos)
-      << rig.t.Row(25);
-  EXPECT_TRUE(rig.t.ScreenContains("RADIO EEPROM PROGRAMMER"));
+  std::vector<uint8_t> odd_size = sim::DemoRadioImage(BusMap::kRadioSize8K);
+  // A size word of neither 0x07FF nor 0x1FFF.
+  odd_size[map::SizeWord] = 0x0F;
+  odd_size[map::SizeWord + 1] = 0xFF;
+  struct Case {
+    std::vector<uint8_t> radio;
+    bool plugged_in;
+    const char* message;
+  };
+  const Case cases[] = {
+      {sim::DemoRadioImage(BusMap::kRadioSize8K), false, "Serial Bus Failure. Power fault."},
+      {odd_size, true, "Unknown Eeprom size."},
+  };
+  for (const Case& c : cases) {
+    ReadRig rig(c.radio, c.plugged_in);
+    // R and the power warning; no disconnect warning follows a failed read.
+    rig.t.terminal.Type("R").Type(" ");
+    EXPECT_FALSE(rig.t.RunScript([&] { InputSelection(*rig.program); })) << c.message;
+    EXPECT_NE(rig.t.Row(25).find(c.message), std::string::npos) << rig.t.Row(25);
+    EXPECT_TRUE(rig.t.ScreenContains("RADIO EEPROM PROGRAMMER")) << c.message;
+    EXPECT_EQ(rig.ports.Port(1).Opens(), rig.ports.Port(1).Closes()) << c.message;
+  }
 }
 
 TEST(ReadRadio, ABadChecksumOrAForgedHeaderIsRefused) {
