@@ -283,15 +283,43 @@ TEST_F(DataFilesTest, RenameOntoAnExistingNameIsRefused) {
   EXPECT_EQ(drive_.ReadFile("THREE.KVD"), "one");
 }
 
+// A terminal that puts a file on the drive as the key ending the old name
+// is taken, so a listing drawn after that would show it.
+class FileAddingTerminal : public host::ScriptedTerminal {
+ public:
+  FileAddingTerminal(const TempDrive& drive, size_t at_key) : drive_(drive), at_key_(at_key) {}
+  host::Key WaitKey() override {
+    if (KeysTaken() == at_key_) drive_.WriteFile("ADDED.KVD", "x");
+    return ScriptedTerminal::WaitKey();
+  }
+
+ private:
+  const TempDrive& drive_;
+  size_t at_key_;
+};
+
 TEST_F(DataFilesTest, RenameShowsNoListingForTheNewName) {
   ASSERT_TRUE(drive_.WriteFile("ONE.KVD", "one"));
   listing_ = true;
-  ASSERT_FALSE(Run("ONE\r", [&] { RenameDataFile(context_, failed_, "KVD"); }));
-  const host::TextScreen& screen = t_.Screen();
+  // ADDED.KVD appears while the Enter after "ONE" is taken (the 4th key).
+  FileAddingTerminal terminal(drive_, 3);
+  host::Console console(terminal);
+  host::MemoryPrinter printer;
+  host::Host h{console, printer};
+  h.files = &files_;
+  DataFileContext context{h, data_drive_, listing_};
+  terminal.Type("ONE\r");
+  ASSERT_FALSE(t_.RunScript([&] { RenameDataFile(context, failed_, "KVD"); }));
+  const host::TextScreen& screen = console.Screen();
   EXPECT_EQ(screen.TextAt(1, 1, 11), "RENAME FILE");
   EXPECT_EQ(screen.TextAt(10, 7, 42), "Enter new file name.........C:        .KVD");
-  // The listing drawn for the old name is all there is: one heading.
+  // The listing is the one drawn for the old name, before the file came.
   EXPECT_EQ(screen.TextAt(1, 13, 12), "directory of");
+  EXPECT_EQ(screen.TextAt(1, 15, 15), "      ONE.KVD  ");
+  for (int row = 1; row <= host::kRows; ++row) {
+    EXPECT_EQ(screen.RowText(row).find("ADDED"), std::string::npos) << "row " << row;
+  }
+  EXPECT_TRUE(drive_.FileExists("ADDED.KVD"));
 }
 
 TEST_F(DataFilesTest, DeleteAsksAndAnErrorStaysVisible) {
