@@ -12,6 +12,11 @@ ScriptedTerminal& ScriptedTerminal::TypeAhead(std::string_view characters) {
   return *this;
 }
 
+ScriptedTerminal& ScriptedTerminal::PushAhead(Key key) {
+  script_.push_back({key, true});
+  return *this;
+}
+
 ScriptedTerminal& ScriptedTerminal::Press(uint8_t extended_code) {
   script_.push_back({Key::Extended(extended_code), false});
   return *this;

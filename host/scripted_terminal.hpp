@@ -25,6 +25,9 @@ class ScriptedTerminal : public Terminal {
   ScriptedTerminal& Push(Key key);
   // Queues characters that are waiting before the program asks.
   ScriptedTerminal& TypeAhead(std::string_view characters);
+  // Queues one key (character or extended) that is waiting before the
+  // program asks.
+  ScriptedTerminal& PushAhead(Key key);
   bool ScriptEmpty() const { return next_ >= script_.size(); }
   size_t KeysTaken() const { return next_; }
 

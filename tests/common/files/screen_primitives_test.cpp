@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/support/test_host.hpp"
 
 namespace {
@@ -93,6 +98,90 @@ TEST(ReadCommandKey, AcceptsEachSetsKeysAndBeepsForOthers) {
   }
 }
 
+// Every key set against every key: the arrows, Ins, Del and two other
+// extended keys, Enter, Backspace, Escape and every printable character.
+TEST(ReadCommandKey, EachSetAcceptsExactlyItsKeys) {
+  struct SetCase {
+    int key_set;
+    std::vector<uint8_t> extended;
+    std::string characters;
+  };
+  const SetCase sets[] = {
+      {1, {Up, Down, Left, Right}, "8246NH"},
+      {2, {Up, Down, Left, Right, Ins, Del}, "8246N\r0.HO"},
+      {3, {Left, Right}, "46\r"},
+      {4, {Up, Down, Left, Right}, "82N46H\r"},
+      {5, {Up, Down, Left, Right}, "8246MJQNCH\r"},
+      {6, {}, "N"},
+  };
+  // The class each key stands for.
+  auto extended_class = [](uint8_t code) {
+    switch (code) {
+      case Up:
+        return KeyUp;
+      case Down:
+        return KeyDown;
+      case Right:
+        return KeyRight;
+      case Left:
+        return KeyLeft;
+      case Ins:
+        return KeyInsert;
+      default:
+        return KeyDelete;
+    }
+  };
+  auto character_class = [](char ch) {
+    const std::pair<char, KeyClass> classes[] = {
+        {'8', KeyUp},     {'2', KeyDown}, {'6', KeyRight},  {'4', KeyLeft}, {'0', KeyInsert},
+        {'.', KeyDelete}, {'Q', KeyQ},    {'\r', KeyEnter}, {'O', KeyO},    {'N', KeyN},
+        {'C', KeyC},      {'J', KeyJ},    {'H', KeyH},      {'M', KeyM},
+    };
+    for (auto [key, key_class] : classes) {
+      if (key == ch) return static_cast<int>(key_class);
+    }
+    return -1;
+  };
+
+  std::vector<host::Key> keys;
+  for (uint8_t code : {Up, Down, Left, Right, Ins, Del, host::ext::Home, host::ext::F1}) {
+    keys.push_back(X(code));
+  }
+  for (int ch : {0x0D, 0x08, 0x1B}) keys.push_back(C(static_cast<char>(ch)));
+  for (int ch = 0x20; ch < 0x7F; ++ch) keys.push_back(C(static_cast<char>(ch)));
+
+  for (const SetCase& set : sets) {
+    const char terminator = set.key_set == 3 ? '\r' : 'N';
+    for (const host::Key& key : keys) {
+      int expected = -1;
+      if (key.IsExtended()) {
+        for (uint8_t code : set.extended) {
+          if (code == key.code) expected = extended_class(code);
+        }
+      } else {
+        const char upper = static_cast<char>(std::toupper(key.ch));
+        if (set.characters.find(upper) != std::string::npos) {
+          expected = character_class(upper);
+        }
+      }
+      TestHost t;
+      t.terminal.Push(key);
+      if (expected < 0) t.terminal.Type(std::string(1, terminator));
+      int got = -2;
+      ASSERT_TRUE(t.RunScript([&] { got = ReadCommandKey(t.console, set.key_set); }));
+      SCOPED_TRACE("set " + std::to_string(set.key_set) + " key " + std::to_string(key.ch) + "/" +
+                   std::to_string(key.code));
+      if (expected >= 0) {
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(t.terminal.BeepCount(), 0u);
+      } else {
+        EXPECT_EQ(got, terminator == 'N' ? KeyN : KeyEnter);
+        EXPECT_EQ(t.terminal.BeepCount(), 1u);
+      }
+    }
+  }
+}
+
 TEST(AskYesNo, IgnoresEveryOtherKeyWithoutABeep) {
   TestHost t;
   t.terminal
@@ -111,6 +200,15 @@ TEST(AskYesNo, IgnoresEveryOtherKeyWithoutABeep) {
   n.terminal.Type("N");
   ASSERT_TRUE(n.RunScript([&] { answer = AskYesNo(n.console); }));
   EXPECT_FALSE(answer);
+
+  // Extended keys whose second codes are those of Y and N (89, 78) are not
+  // answers.
+  TestHost x;
+  x.terminal.Push(X('Y')).Push(X('N')).Type("n");
+  answer = true;
+  ASSERT_TRUE(x.RunScript([&] { answer = AskYesNo(x.console); }));
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(x.terminal.KeysTaken(), 3u);
 }
 
 struct FieldResult {
@@ -185,7 +283,18 @@ TEST(EnterField, DrawsTheFieldByItsEmptyRule) {
     EXPECT_EQ(t.Text(14, 5, 1), c.blanks_beside ? " " : (c.blanks_after ? " " : "#"));
     EXPECT_EQ(t.Text(15, 5, 5), c.blanks_after ? "     " : "#####") << c.empty_rule;
     EXPECT_EQ(t.Text(20, 5, 1), "#");
-    EXPECT_EQ(s.At(15, 5).Background(), c.blanks_after ? 0 : 0);
+    // The blanks beside the field belong to the grey bar; the six after it
+    // are in normal video.
+    if (c.blanks_beside) {
+      EXPECT_EQ(s.At(9, 5).Background(), 7);
+      EXPECT_EQ(s.At(14, 5).Background(), 7);
+    }
+    if (c.blanks_after) {
+      for (int column = 14; column <= 19; ++column) {
+        EXPECT_EQ(s.At(column, 5).Background(), 0) << column;
+        EXPECT_EQ(s.At(column, 5).Foreground(), 7) << column;
+      }
+    }
     EXPECT_EQ(s.Column(), 12);
     EXPECT_TRUE(s.CursorVisible());
   }
@@ -200,6 +309,25 @@ TEST(EnterField, AtTheScreenEdgeStaysInsideTheScreen) {
   EXPECT_EQ(text, "A");
   EXPECT_EQ(t.Text(1, 24, 1), "A");
   EXPECT_EQ(t.Text(1, 1, 8), "top line");
+}
+
+TEST(EnterField, BlanksAfterAFullWidthFieldWrapToTheNextRow) {
+  // The 79-character description at column 1: the six blanks start in
+  // column 80 and run on into the next row, as on the PC text screen.
+  TestHost t;
+  for (int row = 10; row <= 13; ++row) t.console.WriteAt(1, row, std::string(79, '#'));
+  t.terminal.Type("A\r");
+  std::string text;
+  ASSERT_TRUE(t.RunScript([&] { EnterField(t.console, text, 0, 7, 79, 1, 11); }));
+  EXPECT_EQ(text, "A");
+  const host::TextScreen& s = t.Screen();
+  EXPECT_EQ(t.Row(11), "A" + std::string(79, ' '));
+  EXPECT_EQ(s.At(79, 11).Background(), 7);
+  EXPECT_EQ(s.At(80, 11).Background(), 0);
+  EXPECT_EQ(t.Text(1, 12, 6), "     #");
+  EXPECT_EQ(s.At(1, 12).Background(), 0);
+  EXPECT_EQ(t.Text(1, 10, 79), std::string(79, '#'));
+  EXPECT_EQ(t.Text(1, 13, 79), std::string(79, '#'));
 }
 
 TEST(CharacterClasses, AcceptWhatTheirTableSays) {
@@ -293,6 +421,34 @@ TEST(Keyboard, FlushAndAbortKey) {
   a.terminal.TypeAhead("a");
   CheckAbortKey(a.console, abort);
   EXPECT_TRUE(abort);
+}
+
+TEST(FlushKeyboard, RemovesAtMostFifteenKeys) {
+  // Twenty keys waiting, one of them extended (two bytes, one key): five stay.
+  TestHost t;
+  t.terminal.TypeAhead("abcdefghij");
+  t.terminal.PushAhead(X(Up));
+  t.terminal.TypeAhead("klmnopqrs");
+  ASSERT_TRUE(t.RunScript([&] { FlushKeyboard(t.console); }));
+  EXPECT_EQ(t.terminal.KeysTaken(), 15u);
+  EXPECT_EQ(t.console.ReadKey(), 'o');
+}
+
+TEST(CheckAbortKey, OnlyTheCharacterAAborts) {
+  struct Case {
+    host::Key key;
+    bool abort;
+  };
+  // F7 arrives as 0 and 65, the code of A: it must not count as A.
+  for (Case c : {Case{C('A'), true}, Case{C('a'), true}, Case{X(host::ext::F7), false},
+                 Case{C('B'), false}, Case{C('\x1b'), false}}) {
+    TestHost t;
+    bool abort = false;
+    t.terminal.PushAhead(c.key);
+    ASSERT_TRUE(t.RunScript([&] { CheckAbortKey(t.console, abort); }));
+    EXPECT_EQ(abort, c.abort) << int(c.key.ch) << "/" << int(c.key.code);
+    EXPECT_FALSE(t.console.KeyPressed()) << "the whole key is taken";
+  }
 }
 
 TEST(PrinterReady, OnlyForStatusNinetyHex) {
