@@ -99,6 +99,8 @@ TEST(Checksum, SumsBigEndianWordsFromAddressFour) {
       {"last word of an 8K image", 0x1FFF, {{0x1FFE, 0x01}, {0x1FFF, 0x02}}, 0x0102},
       {"wraps at 16 bits", 0x07FF, {{4, 0xFF}, {5, 0xFF}, {6, 0x00}, {7, 0x02}}, 0x0001},
       {"range below four sums nothing", 3, {{4, 0x12}}, 0},
+      // A size word from outside that runs past the image sums up to its end.
+      {"last address past the image", 0xFFFF, {{0x1FFE, 0x01}, {0x1FFF, 0x02}}, 0x0102},
   };
   for (const ChecksumCase& c : cases) {
     CodePlug plug;
@@ -118,7 +120,9 @@ TEST(Checksum, StoredChecksumVerifiesAndAChangedByteDoesNot) {
   EXPECT_EQ(t.Row(25).find("Bad check sum"), std::string::npos);
 
   plug.Byte(0x1234) ^= 0x01;
+  t.console.WriteAt(1, 3, "OLD SCREEN");
   EXPECT_FALSE(VerifyChecksum(t.console, plug));
+  EXPECT_EQ(t.Row(3), std::string(80, ' '));  // the screen is cleared first
   EXPECT_EQ(t.Text(23, 25, 34), "Bad check sum. Can not enter data.");
   EXPECT_TRUE(t.Screen().At(23, 25).Blink());
 }

@@ -568,6 +568,14 @@ TEST(EnterFrequency, EmptyEntryBlanksTheField) {
   run.Run(kTx, "\r");
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.field, FrequencyField{});
+  // The entry field: 8 characters at (45, 10), then the six blanks of an
+  // empty-gives-zero field.
+  const host::TextScreen& asked = run.t.terminal.Snapshots().at(0);
+  for (int column = 45; column <= 58; ++column) {
+    EXPECT_EQ(asked.At(column, 10).ch, ' ') << column;
+    EXPECT_EQ(asked.At(column, 10).Background(), column <= 52 ? 7 : 0) << column;
+  }
+  EXPECT_EQ(asked.At(44, 10).Background(), 0);
   EXPECT_EQ(ShowFrequency(run.t.console, run.plug, kTx, 45, 10, run.field), false);
   EXPECT_EQ(run.t.Text(45, 10, 10), " BLANK    ");
 }

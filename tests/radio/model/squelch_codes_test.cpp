@@ -142,6 +142,9 @@ TEST(CodeText, TextsOfEveryKind) {
       // A transmit word read as receive: value 1771 / 61.22667.
       {0x86, 0xEB, kRx, " PL  28.9 "},
       {0x8F, 0xFF, kTx, " PL 231.3 "},
+      // Value 14747 shows as 832.8 with the display factor 17.70667; the
+      // entry factor 17.706667 would give 832.9.
+      {0xB9, 0x9B, kTx, " PL 832.8 "},
       {0xD8, 0x64, kRx, " DPL 023  "},
       {0xF8, 0x64, kTx, " DPL 023  "},
       {0xFD, 0x9B, kTx, " DPL 754  "},
@@ -398,6 +401,26 @@ TEST(DropCodeEntry, RemovesAnUnusedEntryAndRenumbers) {
   EXPECT_EQ(Ref(plug, 3), 18);
   EXPECT_EQ(Ref(plug, 4), 18);
   EXPECT_EQ(ReadCodeListEntry(plug, 1), kRxOnly);
+}
+
+TEST(DropCodeEntry, UsersAreTheModesRenumberingReachesEveryRecord) {
+  // 10 modes in use of the 32 records: a record past TotalModeCount does not
+  // keep an entry alive, but its reference is renumbered like the others.
+  CodePlug plug = ListPlug();
+  plug.Byte(map::TotalModeCount) = 10;
+  plug.Byte(map::UserModeCount) = 10;
+  InternCodeEntry(plug, 1, kPl1Z);    // 17
+  InternCodeEntry(plug, 2, kPlXZ);    // 18
+  InternCodeEntry(plug, 3, kDpl023);  // 19
+  SetRef(plug, 20, 17);
+  SetRef(plug, 32, 19);
+  InternCodeEntry(plug, 1, CodeListEntry{});
+  EXPECT_TRUE(DropCodeEntry(plug, 17));
+  EXPECT_EQ(Count(plug), 2);
+  EXPECT_EQ(Ref(plug, 2), 17);
+  EXPECT_EQ(Ref(plug, 3), 18);
+  EXPECT_EQ(Ref(plug, 20), 17);  // equal to n: left alone
+  EXPECT_EQ(Ref(plug, 32), 18);
 }
 
 TEST(CleanCodeList, DropsUnusedNeighboursToo) {
