@@ -63,7 +63,9 @@ TEST_F(OutputSaveTest, SaveConfirmsTheDescriptionAndWritesTheFileWithItsChecksum
   bool asked = false;
   for (const host::TextScreen& s : t_.terminal.Snapshots()) {
     asked = asked || s.TextAt(1, 10, 36) == "Is this description correct?  (Y/N) ";
-    if (s.TextAt(1, 1, 9) == "SAVE FILE") EXPECT_TRUE(asked);
+    if (s.TextAt(1, 1, 9) == "SAVE FILE") {
+      EXPECT_TRUE(asked);
+    }
   }
   EXPECT_TRUE(asked);
 }
