@@ -377,8 +377,12 @@ int OverKvsim(const std::string& kvsim_path) {
 int main(int argc, char** argv) {
   std::string kvsim = (std::filesystem::path(argv[0]).parent_path() / "kvsim").string();
   int runs = 5;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; i += 2) {
     const std::string option = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "usage: bus_bench [--kvsim PATH] [--runs N]\n");
+      return 2;
+    }
     if (option == "--kvsim") {
       kvsim = argv[i + 1];
     } else if (option == "--runs") {
