@@ -1,5 +1,6 @@
 #include "radio/shell/output_selection.hpp"
 
+#include <functional>
 #include <string>
 
 #include "common/files/data_files.hpp"
@@ -56,39 +57,60 @@ void Pause(RadioProgram& program, int milliseconds) {
 // programming failure the disconnect warning has already been shown.
 enum class BoardOutcome { Verified, ProgramFailed, VerifyFailed };
 
-// Programs the signalling board and verifies it.
-BoardOutcome ProgramAndVerifySignallingBoard(RadioProgram& program, bool pause_first) {
-  host::Console& console = ConsoleOf(program);
-  TransferContext transfer = TransferOf(program);
-  TransferFlags flags;
-  Title(program, 24, "   PROGRAMMING VKD1200 EEPROM   ");
-  if (pause_first) Pause(program, 1000);
-  ProgramSignallingBoard(transfer, program.plug.SignallingBoardImage, Standard1200(program.plug),
-                         flags);
-  if (flags.TransferFailed) {
-    WarnDisconnectRadio(console);
-    return BoardOutcome::ProgramFailed;
-  }
-  Pause(program, 1000);
-  Title(program, 22, "VERIFYING VKD1200 EEPROM PROGRAMMING ");
-  VerifySignallingBoard(transfer, program.plug.SignallingBoardImage, flags);
-  return flags.VerifyFailed ? BoardOutcome::VerifyFailed : BoardOutcome::Verified;
+// One option board's programming and verification, with the titles shown
+// above each step.
+struct BoardSteps {
+  int program_column;
+  std::string_view program_title;
+  int verify_column;
+  std::string_view verify_title;
+  std::function<void(TransferContext&, TransferFlags&)> program;
+  std::function<void(TransferContext&, TransferFlags&)> verify;
+};
+
+BoardSteps SignallingBoardSteps(RadioProgram& program) {
+  CodePlug& plug = program.plug;
+  return BoardSteps{24,
+                    "   PROGRAMMING VKD1200 EEPROM   ",
+                    22,
+                    "VERIFYING VKD1200 EEPROM PROGRAMMING ",
+                    [&plug](TransferContext& t, TransferFlags& f) {
+                      ProgramSignallingBoard(t, plug.SignallingBoardImage, Standard1200(plug), f);
+                    },
+                    [&plug](TransferContext& t, TransferFlags& f) {
+                      VerifySignallingBoard(t, plug.SignallingBoardImage, f);
+                    }};
 }
 
-BoardOutcome ProgramAndVerifyEncryptionBoard(RadioProgram& program, bool pause_first) {
-  host::Console& console = ConsoleOf(program);
+BoardSteps EncryptionBoardSteps(RadioProgram& program) {
+  CodePlug& plug = program.plug;
+  return BoardSteps{21,
+                    "PROGRAMMING ADVANCED VOXSHROUD EEPROM ",
+                    16,
+                    "VERIFYING ADVANCED VOXSHROUD EEPROM PROGRAMMING",
+                    [&plug](TransferContext& t, TransferFlags& f) {
+                      ProgramEncryptionBoard(t, plug.EncryptionBoardImage, f);
+                    },
+                    [&plug](TransferContext& t, TransferFlags& f) {
+                      VerifyEncryptionBoard(t, plug.EncryptionBoardImage, f);
+                    }};
+}
+
+// Programs one board and verifies it.
+BoardOutcome ProgramAndVerifyBoard(RadioProgram& program, const BoardSteps& board,
+                                   bool pause_first) {
   TransferContext transfer = TransferOf(program);
   TransferFlags flags;
-  Title(program, 21, "PROGRAMMING ADVANCED VOXSHROUD EEPROM ");
+  Title(program, board.program_column, board.program_title);
   if (pause_first) Pause(program, 1000);
-  ProgramEncryptionBoard(transfer, program.plug.EncryptionBoardImage, flags);
+  board.program(transfer, flags);
   if (flags.TransferFailed) {
-    WarnDisconnectRadio(console);
+    WarnDisconnectRadio(ConsoleOf(program));
     return BoardOutcome::ProgramFailed;
   }
   Pause(program, 1000);
-  Title(program, 16, "VERIFYING ADVANCED VOXSHROUD EEPROM PROGRAMMING");
-  VerifyEncryptionBoard(transfer, program.plug.EncryptionBoardImage, flags);
+  Title(program, board.verify_column, board.verify_title);
+  board.verify(transfer, flags);
   return flags.VerifyFailed ? BoardOutcome::VerifyFailed : BoardOutcome::Verified;
 }
 
@@ -99,8 +121,8 @@ bool ProgramOneBoard(RadioProgram& program, bool signalling) {
   console.Clear();
   WarnRadioOn(console);
   console.Clear();
-  const BoardOutcome outcome = signalling ? ProgramAndVerifySignallingBoard(program, false)
-                                          : ProgramAndVerifyEncryptionBoard(program, false);
+  const BoardOutcome outcome = ProgramAndVerifyBoard(
+      program, signalling ? SignallingBoardSteps(program) : EncryptionBoardSteps(program), false);
   if (outcome != BoardOutcome::ProgramFailed) WarnDisconnectRadio(console);
   return outcome == BoardOutcome::Verified;
 }
@@ -207,11 +229,15 @@ bool ProgramAll(RadioProgram& program) {
   if (flags.TransferFailed || flags.VerifyFailed) return false;
   if (SignallingBoardSelected(program)) {
     console.Clear();
-    if (ProgramAndVerifySignallingBoard(program, true) != BoardOutcome::Verified) return false;
+    if (ProgramAndVerifyBoard(program, SignallingBoardSteps(program), true) !=
+        BoardOutcome::Verified)
+      return false;
   }
   if (EncryptionBoardSelected(program)) {
     console.Clear();
-    if (ProgramAndVerifyEncryptionBoard(program, true) != BoardOutcome::Verified) return false;
+    if (ProgramAndVerifyBoard(program, EncryptionBoardSteps(program), true) !=
+        BoardOutcome::Verified)
+      return false;
   }
   WarnDisconnectRadio(console);
   return true;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/host.hpp"
 #include "host/scripted_terminal.hpp"
@@ -25,3 +26,8 @@ struct TestHost {
   // True when some row of the screen contains text.
   bool ScreenContains(const std::string& text) const;
 };
+
+// The text without its leading and trailing blanks.
+std::string Trim(const std::string& text);
+// The messages row 25 showed, in order: at each key request and at the end.
+std::vector<std::string> MessageHistory(const TestHost& t);

@@ -25,25 +25,6 @@ std::string Hex(FrequencyField f) {
   return text;
 }
 
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The messages row 25 showed, in order, from the screens kept at each key
-// request and the final screen.
-std::vector<std::string> MessageHistory(TestHost& t) {
-  std::vector<std::string> seen;
-  auto note = [&seen](const std::string& row) {
-    const std::string text = Trim(row);
-    if (!text.empty() && (seen.empty() || seen.back() != text)) seen.push_back(text);
-  };
-  for (const host::TextScreen& screen : t.terminal.Snapshots()) note(screen.RowText(25));
-  note(t.Row(25));
-  return seen;
-}
-
 // ---------------------------------------------------------------------------
 // The worked examples.
 
