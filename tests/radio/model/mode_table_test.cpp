@@ -1,0 +1,311 @@
+#include "radio/model/mode_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "radio/model/squelch_codes.hpp"
+
+namespace {
+
+namespace map = CodePlugMap;
+
+CodePlug Blank(uint8_t size_class) {
+  CodePlug plug;
+  BlankCodePlug(plug, size_class);
+  SetModeLimits(plug, size_class);
+  TakeWorkingCopies(plug);
+  return plug;
+}
+
+// Every record's bytes tagged with its record number, so a test can see
+// which old record ended where: byte b of record k holds k * 4 + b % 4 ...
+// except the code reference, which is left at 0 (CSQ).
+void TagRecords(CodePlug& plug) {
+  for (int k = 1; k <= plug.MaxModes; ++k) {
+    for (int b = 0; b < plug.RecordWidth; ++b) {
+      if (b == map::ModeCodeRef) continue;
+      plug.Byte(plug.ModeRecord(k) + b) = static_cast<uint8_t>(k);
+    }
+  }
+}
+
+// The record number a record's tag names; 0 for an all-zero record, -1 for
+// a record that is neither.
+int TagOf(const CodePlug& plug, int k, int bytes = 6) {
+  const uint8_t tag = plug.Byte(plug.ModeRecord(k));
+  for (int b = 0; b < bytes; ++b) {
+    if (plug.Byte(plug.ModeRecord(k) + b) != tag) return -1;
+  }
+  return tag;
+}
+
+bool RecordZero(const CodePlug& plug, int k) {
+  for (int b = 0; b < plug.RecordWidth; ++b) {
+    if (plug.Byte(plug.ModeRecord(k) + b) != 0) return false;
+  }
+  return true;
+}
+
+void SetCounts(CodePlug& plug, int user, int option) {
+  plug.Byte(map::UserModeCount) = static_cast<uint8_t>(user);
+  plug.Byte(map::TotalModeCount) = static_cast<uint8_t>(user + option);
+}
+
+TEST(ApplyModeCounts, MovesOptionModesAndRenumbersModeNumberFields) {
+  struct Case {
+    std::string what;
+    int old_user, old_option, new_user, new_option;
+    // Tag expected in records new_user + 1 .. new_user + new_option.
+    std::vector<int> option_tags;
+    std::vector<int> zero_records;
+    // (value before, value after) for the three ModeNumberFields.
+    std::vector<std::pair<int, int>> numbers;
+  };
+  const Case cases[] = {
+      {"users 10 -> 8 with 2 option modes",
+       10,
+       2,
+       8,
+       2,
+       {11, 12},
+       {11, 12, 20, 32},
+       {{9, 1}, {10, 1}, {11, 9}}},
+      {"users 8 -> 10 with 2 option modes",
+       8,
+       2,
+       10,
+       2,
+       {9, 10},
+       {9, 10, 13, 32},
+       {{9, 11}, {10, 12}, {8, 8}}},
+      {"users 8 -> 10 and options 4 -> 2",
+       8,
+       4,
+       10,
+       2,
+       {9, 10},
+       {9, 10, 13, 14, 32},
+       {{13, 1}, {9, 11}, {0, 0}}},
+      {"options 2 -> 0", 10, 2, 10, 0, {}, {11, 12, 32}, {{11, 1}, {12, 1}, {10, 10}}},
+      {"no option modes, users 8 -> 10", 8, 0, 10, 0, {}, {11, 32}, {{3, 3}, {0, 0}, {8, 8}}},
+  };
+  for (const Case& c : cases) {
+    CodePlug plug = Blank(kSize2K);
+    TagRecords(plug);
+    for (size_t i = 0; i < c.numbers.size(); ++i) {
+      plug.Byte(ModeNumberFields[i]) = static_cast<uint8_t>(c.numbers[i].first);
+    }
+    SetCounts(plug, c.new_user, c.new_option);
+
+    ApplyModeCounts(plug, c.old_user, c.old_option, c.new_option);
+
+    const int kept_users = std::min(c.old_user, c.new_user);
+    for (int k = 1; k <= kept_users; ++k) EXPECT_EQ(TagOf(plug, k), k) << c.what << " user " << k;
+    for (size_t i = 0; i < c.option_tags.size(); ++i) {
+      const int k = c.new_user + 1 + static_cast<int>(i);
+      EXPECT_EQ(TagOf(plug, k), c.option_tags[i]) << c.what << " record " << k;
+    }
+    for (int k : c.zero_records) EXPECT_TRUE(RecordZero(plug, k)) << c.what << " record " << k;
+    for (size_t i = 0; i < c.numbers.size(); ++i) {
+      EXPECT_EQ(plug.Byte(ModeNumberFields[i]), c.numbers[i].second) << c.what << " field " << i;
+    }
+  }
+}
+
+TEST(ApplyModeCounts, OptionModesKeepOnlyTheirOwnFields) {
+  CodePlug plug = Blank(kSize2K);
+  SetCounts(plug, 4, 1);
+  const int k = 5;
+  const int r = plug.ModeRecord(k);
+  for (int b = 0; b < plug.RecordWidth; ++b) plug.Byte(r + b) = 0xFF;
+  plug.Byte(r + map::ModeCodeRef) = 0;
+
+  ApplyModeCounts(plug, 4, 1, 1);
+
+  for (int b = 0; b < 6; ++b) EXPECT_EQ(plug.Byte(r + b), 0xFF) << "frequency byte " << b;
+  EXPECT_EQ(plug.Byte(r + map::ModeTimerByte), 0x7F);    // timer kept, inhibit cleared
+  EXPECT_EQ(plug.Byte(r + map::ModeScanByte), 0x00);     // scan byte cleared
+  EXPECT_EQ(plug.Byte(r + map::ModeFeatureByte), 0x1F);  // burst, extender, unmute kept
+  for (int b = map::ModeSlavedByte; b < plug.RecordWidth; ++b) {
+    EXPECT_EQ(plug.Byte(r + b), 0) << "byte " << b;
+  }
+}
+
+TEST(ApplyModeCounts, MovingUpNeverWritesPastTheTable) {
+  CodePlug plug = Blank(kSize8K);
+  TagRecords(plug);
+  const int end = ModeTableEnd(plug);
+  plug.Byte(end) = 0xA5;
+  // 60 users and 4 options become 62 and 2: the last two option modes
+  // would land past record 64.
+  SetCounts(plug, 62, 2);
+  ApplyModeCounts(plug, 60, 4, 2);
+  EXPECT_EQ(plug.Byte(end), 0xA5);
+  EXPECT_EQ(TagOf(plug, 63), 61);
+  EXPECT_EQ(TagOf(plug, 64), 62);
+}
+
+TEST(ApplyModeCounts, AWidthFromTheImageThatOverrunsTheEepromStaysInside) {
+  CodePlug plug = Blank(kSize2K);
+  plug.Byte(map::ModeRecordWidth) = 255;
+  TakeWorkingCopies(plug);
+  for (int i = EepromEnd(plug); i < kImageSize; ++i) plug.Byte(i) = 0x5A;
+  plug.Byte(map::CodeListCount) = 0;
+  SetCounts(plug, 20, 12);
+  ApplyModeCounts(plug, 10, 22, 12);
+  SetCounts(plug, 2, 1);
+  ApplyModeCounts(plug, 20, 12, 1);
+  for (int i = EepromEnd(plug); i < kImageSize; ++i) ASSERT_EQ(plug.Byte(i), 0x5A) << i;
+}
+
+TEST(ApplyModeCounts, ANumberPastTheTableNeverWrapsOntoARealMode) {
+  CodePlug plug = Blank(kSize2K);
+  plug.Byte(ModeNumberFields[0]) = 250;  // 250 + 10 would wrap to 4
+  SetCounts(plug, 18, 2);
+  ApplyModeCounts(plug, 8, 2, 2);
+  EXPECT_EQ(plug.Byte(ModeNumberFields[0]), 1);
+}
+
+TEST(ApplyModeCounts, CodeEntriesOfRemovedModesAllGoAndTheRestAreRenumbered) {
+  CodePlug plug = Blank(kSize2K);
+  const CodeListEntry a{{0x80, 0x10}, {0x80, 0x11}};
+  const CodeListEntry b{{0x80, 0x20}, {0x80, 0x21}};
+  const CodeListEntry c{{0x80, 0x30}, {0x80, 0x31}};
+  plug.Byte(map::CodeListCount) = 0;
+  ASSERT_FALSE(InternCodeEntry(plug, 9, a));   // entry 17
+  ASSERT_FALSE(InternCodeEntry(plug, 10, b));  // entry 18
+  ASSERT_FALSE(InternCodeEntry(plug, 2, c));   // entry 19
+  SetCounts(plug, 8, 0);
+
+  ApplyModeCounts(plug, 10, 0, 0);
+
+  EXPECT_EQ(plug.Byte(map::CodeListCount), 1);
+  EXPECT_EQ(ModeCodes(plug, 2), c);
+  EXPECT_EQ(plug.Byte(plug.ModeRecord(2) + map::ModeCodeRef), kFirstModeCodeEntry);
+}
+
+TEST(ApplyModeCounts, ScanPlansFollowTheNewUserCount) {
+  CodePlug plug = Blank(kSize8K);
+  SetCounts(plug, 40, 0);
+  ScanPlan plan;
+  plan.PriorityOne = 12;
+  plan.PriorityTwo = 7;
+  for (int m = 1; m <= 40; ++m) plan.SetOnNpList(m, true);
+  WriteScanPlan(plug, 3, plan);
+  SetCounts(plug, 10, 0);
+
+  ApplyModeCounts(plug, 40, 0, 0);
+
+  const ScanPlan fixed = ReadScanPlan(plug, 3);
+  EXPECT_EQ(fixed.PriorityOne, 7);  // priority two moved up
+  EXPECT_EQ(fixed.PriorityTwo, 0);
+  for (int m = 1; m <= 64; ++m) {
+    EXPECT_EQ(fixed.OnNpList(m), m <= 10 && m != 7) << "member " << m;
+  }
+}
+
+TEST(FixScanList, RepairRule) {
+  struct Case {
+    std::string what;
+    ScanPlan before;
+    int user_count;
+    ScanPlan after;
+  };
+  auto Plan = [](int p1, int p2, std::vector<int> np, bool s1 = false, bool s2 = false) {
+    ScanPlan p;
+    p.PriorityOne = p1;
+    p.PriorityTwo = p2;
+    for (int m : np) p.SetOnNpList(m, true);
+    p.PriorityOneSelect = s1;
+    p.PriorityTwoSelect = s2;
+    return p;
+  };
+  const Case cases[] = {
+      {"priority modes leave the NP list", Plan(2, 3, {1, 2, 3, 4}), 8, Plan(2, 3, {1, 4})},
+      {"NP members above the user count go", Plan(0, 0, {1, 9, 32}), 8, Plan(0, 0, {1})},
+      {"operator-select priority one is 0", Plan(2, 3, {2}, true), 8, Plan(0, 3, {2}, true)},
+      {"lost priority one takes priority two", Plan(9, 3, {}), 8, Plan(3, 0, {})},
+      {"priority two equal to priority one", Plan(4, 4, {}), 8, Plan(4, 0, {})},
+      {"both above the user count", Plan(9, 10, {}), 8, Plan(0, 0, {})},
+  };
+  for (const Case& c : cases) {
+    ScanPlan plan = c.before;
+    FixScanList(plan, c.user_count, 32);
+    EXPECT_EQ(plan.PriorityOne, c.after.PriorityOne) << c.what;
+    EXPECT_EQ(plan.PriorityTwo, c.after.PriorityTwo) << c.what;
+    EXPECT_EQ(plan.NpList, c.after.NpList) << c.what;
+    EXPECT_EQ(plan.PriorityOneSelect, c.after.PriorityOneSelect) << c.what;
+  }
+}
+
+TEST(ModeFields, BitFieldsReadAndWriteTheirOwnBitsOnly) {
+  CodePlug plug = Blank(kSize2K);
+  const int r = plug.ModeRecord(4);
+  plug.Byte(r + map::ModeFeatureByte) = 0x00;
+  EXPECT_TRUE(WriteModeBits(plug, 4, ModeFields::OperatorMpl, 3));
+  EXPECT_TRUE(WriteModeBits(plug, 4, ModeFields::Extender, 2));
+  EXPECT_TRUE(WriteModeBits(plug, 4, ModeFields::UnmuteMuteType, 7));  // cut to 2 bits
+  EXPECT_EQ(plug.Byte(r + map::ModeFeatureByte), 0xD3);
+  EXPECT_EQ(ReadModeBits(plug, 4, ModeFields::Extender), 2);
+  EXPECT_EQ(ReadModeBits(plug, 4, ModeFields::ReverseBurst), 0);
+
+  EXPECT_TRUE(SetModeOnScanList(plug, 4, 1, true));
+  EXPECT_TRUE(SetModeOnScanList(plug, 4, 64, true));
+  EXPECT_EQ(plug.Byte(r + map::ModeScanList), 0x80);
+  EXPECT_EQ(plug.Byte(r + map::ModeScanList + 7), 0x01);
+  EXPECT_FALSE(SetModeOnScanList(plug, 4, 65, true));
+
+  // Slots outside the capacity and fields past a short record are refused.
+  EXPECT_EQ(ModeFieldOffset(plug, 0, 0), -1);
+  EXPECT_EQ(ModeFieldOffset(plug, 33, 0), -1);
+  EXPECT_FALSE(WriteModeByte(plug, 33, 0, 1));
+  plug.RecordWidth = 12;
+  EXPECT_EQ(ModeFieldOffset(plug, 1, map::ModeAltTxFrequency, 3), -1);
+  EXPECT_EQ(ReadModeFrequency(plug, 1, map::ModeAltTxFrequency), FrequencyField{});
+}
+
+TEST(CheckModeFrequencies, FrequenciesOfAnotherBandFail) {
+  CodePlug plug = Blank(kSize2K);
+  plug.BandIndex = 8;  // UHF 450-470
+  SetCounts(plug, 4, 1);
+  const auto rx = EncodeFrequency(plug, Direction::Receive, Mhz("460.0125"));
+  const auto tx = EncodeFrequency(plug, Direction::Transmit, Mhz("465.0125"));
+  ASSERT_TRUE(rx && tx);
+  WriteModeFrequency(plug, 2, map::ModeRxFrequency, *rx);
+  WriteModeFrequency(plug, 5, map::ModeTxFrequency, *tx);
+  WriteModeFrequency(plug, 3, map::ModeAltTxFrequency, *tx);
+
+  bool out = true;
+  CheckModeFrequencies(plug, out);
+  EXPECT_FALSE(out) << "blank fields and in-band fields pass";
+
+  struct Case {
+    int band;
+    bool out;
+  };
+  for (const Case c : {Case{2, true}, Case{12, true}, Case{8, false}}) {
+    plug.BandIndex = static_cast<uint16_t>(c.band);
+    CheckModeFrequencies(plug, out);
+    EXPECT_EQ(out, c.out) << "band " << c.band;
+  }
+}
+
+TEST(CheckModeFrequencies, ModesPastTheTotalAreNotChecked) {
+  CodePlug plug = Blank(kSize2K);
+  plug.BandIndex = 8;
+  SetCounts(plug, 4, 0);
+  const auto rx = EncodeFrequency(plug, Direction::Receive, Mhz("460.0125"));
+  ASSERT_TRUE(rx);
+  WriteModeFrequency(plug, 5, map::ModeRxFrequency, *rx);
+  plug.BandIndex = 2;
+  bool out = true;
+  CheckModeFrequencies(plug, out);
+  EXPECT_FALSE(out);
+  SetCounts(plug, 5, 0);
+  CheckModeFrequencies(plug, out);
+  EXPECT_TRUE(out);
+}
+
+}  // namespace
