@@ -1,0 +1,175 @@
+#include "radio/options/option_screen.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "common/files/help_viewer.hpp"
+#include "common/files/screen_primitives.hpp"
+
+namespace {
+
+constexpr int kHintColumn = 65;
+
+// Return lines of the help panel by return kind 1 to 9; kind 5 has a second
+// form, for PTT ID / emergency.
+constexpr std::string_view kReturnLines[] = {
+    "                    Press  N  to return to SIREN PROGRAMMING",
+    "               Press  N  to return to PUBLIC ADDRESS PROGRAMMING",
+    "               Press  N  to return to BASIC VOXSHROUD PROGRAMMING",
+    "                   Press  N  to return to VKD-600 PROGRAMMING",
+    "      Press  N  to return to VKD-600 and MOBILE VOICE STORAGE PROGRAMMING",
+    "                  Press  N  to return to VOXSHROUD PROGRAMMING",
+    "       Press N to return to DTMF CALL / TELEPHONE INTERCONNECT PROGRAMMING",
+    "             Press N to return to SINGLE TONE PROGRAMMING",
+    "            Press N to return to VKD1200 PROGRAMMING",
+};
+constexpr int kVoiceStorageKind = 5;
+constexpr int kVkd600Kind = 4;
+
+}  // namespace
+
+OptionKey ReadOptionKey(host::Console& console) {
+  switch (ReadCommandKey(console, 4)) {
+    case KeyUp:
+      return OptionKey::Up;
+    case KeyDown:
+      return OptionKey::Down;
+    case KeyEnter:
+      return OptionKey::Enter;
+    case KeyRight:
+      return OptionKey::Increment;
+    case KeyLeft:
+      return OptionKey::Decrement;
+    case KeyN:
+      return OptionKey::Next;
+    case KeyH:
+      return OptionKey::Help;
+    default:
+      return OptionKey::None;
+  }
+}
+
+std::string_view YesNoText(bool yes) {
+  return yes ? " YES " : " NO  ";
+}
+
+std::string PadValue(std::string_view text, int width) {
+  std::string padded(text.substr(0, static_cast<size_t>(std::max(width, 0))));
+  padded.resize(static_cast<size_t>(std::max(width, 0)), ' ');
+  return padded;
+}
+
+void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,
+                     std::string_view radio_name, int radio_column) {
+  console.SetBackground(kBlack);
+  console.SetForeground(kWhite);
+  console.WriteAt(1, 1, title);
+  console.WriteAt(kHintColumn, 1, help_hint);
+  console.SetForeground(kLightGrey);
+  console.WriteAt(radio_column, 1, radio_name);
+}
+
+std::string_view OptionHelpReturnLine(const InstalledOptions& options, int return_kind) {
+  if (return_kind < 1 || return_kind > static_cast<int>(std::size(kReturnLines))) return {};
+  if (return_kind == kVoiceStorageKind && !options.VoiceStorage) {
+    return kReturnLines[kVkd600Kind - 1];
+  }
+  return kReturnLines[return_kind - 1];
+}
+
+void ShowOptionHelp(OptionContext& context, std::string_view prefix, int section, int return_kind) {
+  host::Console& console = context.host.console;
+  console.SetBackground(kBlack);
+  console.SetForeground(kWhite);
+  console.Clear();
+  const std::string_view back = OptionHelpReturnLine(context.options, return_kind);
+  if (!back.empty()) console.WriteAt(1, 1, back);
+  console.WriteAt(
+      1, 20, "     \x1A - Increment selected value            \x1B - Decrement selected value");
+  console.WriteAt(
+      1, 22, "     \x18 - Move cursor up one line             \x19 - Move cursor down one line");
+  console.WriteAt(30, 24, "N - Go to next screen");
+  console.SetForeground(kLightGrey);
+  ShowHelpSection(context.host, std::string(prefix) + "INFO.HLP", section);
+  ReadCommandKey(console, 6);
+}
+
+void OptionScreen::DrawNormal(int item) {
+  NormalVideo(Console());
+  DrawItem(item);
+}
+
+void OptionScreen::DrawHighlighted(int item) {
+  ReverseVideo(Console());
+  DrawItem(item);
+  NormalVideo(Console());
+}
+
+void OptionScreen::DrawScreen(int current) {
+  DrawTitle();
+  for (int item = 1; item <= ItemCount(); ++item) {
+    if (ItemShown(item)) DrawNormal(item);
+  }
+  DrawHighlighted(current);
+}
+
+int OptionScreen::NextShown(int from, int step) const {
+  const int count = ItemCount();
+  int item = from;
+  for (int tried = 0; tried < count; ++tried) {
+    item += step;
+    if (item < 1) item = count;
+    if (item > count) item = 1;
+    if (ItemShown(item)) return item;
+  }
+  return from;
+}
+
+void OptionScreen::Move(int step) {
+  if (MovesNeedBand() && context_.plug.BandIndex == 0) return;
+  DrawNormal(current_);
+  current_ = NextShown(current_, step);
+  DrawHighlighted(current_);
+}
+
+void OptionScreen::Run() {
+  host::Console& console = Console();
+  Entered();
+  NormalVideo(console);
+  console.Clear();
+  current_ = ItemShown(1) ? 1 : NextShown(1, 1);
+  DrawScreen(current_);
+  last_key_ = OptionKey::None;
+  while (last_key_ != OptionKey::Next) {
+    last_key_ = ReadOptionKey(console);
+    if (ClearsMessageLine()) ShowError(console, " ");
+    switch (last_key_) {
+      case OptionKey::Up:
+        Move(-1);
+        break;
+      case OptionKey::Down:
+      case OptionKey::Enter:
+        Move(+1);
+        break;
+      case OptionKey::Increment:
+      case OptionKey::Decrement:
+        ChangeItem(current_, last_key_ == OptionKey::Increment);
+        DrawHighlighted(current_);
+        break;
+      case OptionKey::Help: {
+        const OptionHelp help = HelpFor(current_);
+        ShowOptionHelp(context_, help.prefix, help.section, help.return_kind);
+        NormalVideo(console);
+        console.Clear();
+        DrawScreen(current_);
+        last_key_ = OptionKey::None;
+        break;
+      }
+      case OptionKey::Next:
+      case OptionKey::None:
+        break;
+    }
+  }
+  Leaving();
+}
