@@ -19,9 +19,8 @@ CodePlug Blank(uint8_t size_class) {
   return plug;
 }
 
-// Every record's bytes tagged with its record number, so a test can see
-// which old record ended where: byte b of record k holds k * 4 + b % 4 ...
-// except the code reference, which is left at 0 (CSQ).
+// Every byte of record k holds k, so a test can see which old record ended
+// where; only the code reference is left at 0 (CSQ).
 void TagRecords(CodePlug& plug) {
   for (int k = 1; k <= plug.MaxModes; ++k) {
     for (int b = 0; b < plug.RecordWidth; ++b) {
