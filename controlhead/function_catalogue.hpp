@@ -43,18 +43,19 @@ const CatalogueEntry* FindCatalogueEntry(const FunctionCatalogue& catalogue,
 // The entry's name, or "????".
 std::string_view FunctionName(const FunctionCatalogue& catalogue, ButtonFunction function);
 
+// Catalogue numbers, named after the texts the screens show.
 namespace KeypadFunction {
 enum : ButtonFunction {
   Wail = 1,
   Yelp,
   Hilo,
-  Manual,
+  Man,
   HighLow,
-  ExternalRadio,
+  Exrd,
   Mvs,
-  Status,
+  Sts,
   Call,
-  Message,
+  Msg,
   Page,
   FrontRear,
   Vrs,
@@ -64,31 +65,31 @@ enum : ButtonFunction {
 
 namespace IndicatorFunction {
 enum : ButtonFunction {
-  Emergency = 1,
-  Direct,
+  Emer = 1,
+  Dir,
   Mpl,
   Scan,
-  FullFeaturedSecure,
-  PublicAddress,
-  Siren,
-  ExternalRadio,
+  FfSec,
+  Pa,
+  Sirn,
+  Exrd,
   HighLow,
   Phone,
   Dtmf,
-  TalkbackScan,
-  AirHorn,
-  External,
-  SingleTone,
+  Tbscn,
+  Airhn,
+  Ext,
+  St,
   Call,
   FrontRear,
-  AdvancedSecure,
+  AdvSec,
   Vrs,
   NoFunction
 };
 }  // namespace IndicatorFunction
 
 namespace DekFunction {
-enum : ButtonFunction { Status = 1, Message, NoFunction };
+enum : ButtonFunction { Sts = 1, Msg, NoFunction };
 }  // namespace DekFunction
 
 namespace VipInputFunction {

@@ -46,7 +46,7 @@ TEST(FunctionCatalogueTest, EveryEntryIsKnownWhateverTheKeysOwnIdentity) {
 }
 
 TEST(FunctionCatalogueTest, BitsSevenAndSixOfByteSixAndBytesZeroToFiveMustMatch) {
-  KeyRecord sts = CatalogueLists::Keypad[KeypadFunction::Status - 1].record;  // byte 6 = 0x40
+  KeyRecord sts = CatalogueLists::Keypad[KeypadFunction::Sts - 1].record;  // byte 6 = 0x40
   sts[6] = 0x01;
   EXPECT_EQ(RecogniseFunction(KeypadCatalogue, sts), kUnrecognisedFunction);
   sts[6] = 0xC1;
@@ -60,7 +60,7 @@ TEST(FunctionCatalogueTest, BitsSevenAndSixOfByteSixAndBytesZeroToFiveMustMatch)
   EXPECT_EQ(FunctionName(KeypadCatalogue, 0), "????");
   EXPECT_EQ(FunctionName(KeypadCatalogue, 15), "????");
   EXPECT_EQ(FunctionName(KeypadCatalogue, KeypadFunction::NoFunction), "NO FUNCTION");
-  EXPECT_EQ(FunctionName(IndicatorCatalogue, IndicatorFunction::AdvancedSecure), "0 (ADV SEC)");
+  EXPECT_EQ(FunctionName(IndicatorCatalogue, IndicatorFunction::AdvSec), "0 (ADV SEC)");
 }
 
 TEST(FunctionCatalogueTest, TheLastMatchingEntryCounts) {
@@ -77,9 +77,9 @@ TEST(FunctionCatalogueTest, TheDekNumberInByteThreeIsIgnoredButItsTopBitsAreNot)
   const struct {
     uint8_t byte3;
     ButtonFunction function;
-  } rows[] = {{0x00, DekFunction::Status},
-              {0x05, DekFunction::Status},
-              {0x1F, DekFunction::Status},
+  } rows[] = {{0x00, DekFunction::Sts},
+              {0x05, DekFunction::Sts},
+              {0x1F, DekFunction::Sts},
               {0x20, kUnrecognisedFunction},
               {0x85, kUnrecognisedFunction}};
   for (const auto& row : rows) {
@@ -130,7 +130,7 @@ TEST(FunctionCatalogueTest, LampTemplatesOfEachFunction) {
     }
   }
   // EMER on the first indicator (lamp code 6) lights these two records.
-  const CatalogueEntry* emer = FindCatalogueEntry(IndicatorCatalogue, IndicatorFunction::Emergency);
+  const CatalogueEntry* emer = FindCatalogueEntry(IndicatorCatalogue, IndicatorFunction::Emer);
   ASSERT_NE(emer, nullptr);
   ControlHeadImage image = Blank(HeadSize::EightK, HeadUnit::Front);
   for (uint8_t lamp : emer->lamps) {
@@ -141,7 +141,7 @@ TEST(FunctionCatalogueTest, LampTemplatesOfEachFunction) {
   EXPECT_EQ(record, (LampRecord{0x0A, 0x13, 0x01, 0xC6, 0x00}));
   ASSERT_TRUE(ReadLampRecord(image, 12, record));
   EXPECT_EQ(record, (LampRecord{0x0A, 0x13, 0x02, 0x46, 0x00}));
-  const CatalogueEntry* sts = FindCatalogueEntry(DekCatalogue, DekFunction::Status);
+  const CatalogueEntry* sts = FindCatalogueEntry(DekCatalogue, DekFunction::Sts);
   ASSERT_NE(sts, nullptr);
   EXPECT_EQ(DekCatalogue.lamp_templates[sts->lamps[1] - 1u],
             (LampRecord{0x0A, 0x12, 0x00, 0x40, 0x00}));
