@@ -108,9 +108,8 @@ void OptionScreen::DrawHighlighted(int item) {
 
 void OptionScreen::DrawScreen(int current) {
   DrawTitle();
-  for (int item = 1; item <= ItemCount(); ++item) {
-    if (ItemShown(item)) DrawNormal(item);
-  }
+  // Items the cursor skips (headings, rows that read N/A) are drawn too.
+  for (int item = 1; item <= ItemCount(); ++item) DrawNormal(item);
   DrawHighlighted(current);
 }
 

@@ -80,7 +80,9 @@ class OptionScreen {
   // DrawNormal.
   virtual void ChangeItem(int item, bool increment) = 0;
   virtual OptionHelp HelpFor(int item) const = 0;
-  // Items a screen hides are skipped by Up, Down and Enter.
+  // Items the cursor skips with Up, Down and Enter (headings, rows that read
+  // N/A, rows that do not exist at the moment). DrawScreen still draws them:
+  // DrawItem writes what such a row shows, blanks for one that does not exist.
   virtual bool ItemShown(int /*item*/) const { return true; }
   // Most screens move only once a band is selected.
   virtual bool MovesNeedBand() const { return true; }

@@ -173,13 +173,21 @@ TEST_F(OptionScreenTest, DrawsTitleLineAndEveryItem) {
   EXPECT_EQ(t.Text(kValueColumn, RowOf(4), 17), " OPERATOR SELECT ");
 }
 
-TEST_F(OptionScreenTest, HiddenItemsAreSkippedBothWays) {
+// A skipped item (a heading, a row that reads N/A) is never highlighted but
+// is drawn like every other item, on the first draw and after help.
+TEST_F(OptionScreenTest, SkippedItemsAreDrawnButNeverCurrent) {
   screen.hide_three = true;
   t.terminal.Press(host::ext::Down).Press(host::ext::Down).Press(host::ext::Up).Type("N");
   Run();
   EXPECT_EQ(HighlightedItems(Snapshot(2)), std::vector<int>{4});
   EXPECT_EQ(HighlightedItems(Snapshot(3)), std::vector<int>{2});
-  EXPECT_EQ(Trim(t.Text(kLabelColumn, RowOf(3), 20)), "");
+  for (size_t k = 0; k < 4; ++k) {
+    const host::TextScreen& s = Snapshot(k);
+    EXPECT_EQ(s.TextAt(kLabelColumn, RowOf(3), 17), " NUMBER..........") << "snapshot " << k;
+    EXPECT_EQ(s.TextAt(kValueColumn, RowOf(3), 4), " 0  ") << "snapshot " << k;
+    EXPECT_EQ(s.At(kLabelColumn, RowOf(3)).Foreground(), kLightGrey) << "snapshot " << k;
+    EXPECT_EQ(s.At(kLabelColumn, RowOf(3)).Background(), kBlack) << "snapshot " << k;
+  }
 }
 
 TEST_F(OptionScreenTest, WithoutABandOnlyTheFirstItemCanBeStepped) {
