@@ -185,31 +185,50 @@ TEST(SlavedFields, AFieldTheOptionDoesNotOwnReadsNeutralAndIsNotWritten) {
 }
 
 // A record width from the image that would put slots past the EEPROM, or a
-// width too short to hold the slaved byte, never reaches outside.
+// width too short to hold the slaved byte, never reaches outside: after
+// inserting, removing and rebuilding, every byte but the slaved bytes that
+// fit (worked out here from the width, not by the code under test), the
+// owner bytes and the allocation byte is as it was.
 TEST(SlavedBits, SlotsOutsideTheEepromOrRecordAreLeftAlone) {
   struct Case {
     uint8_t size;
     int width;
+    int slots;  // leading mode slots whose slaved byte lies inside the EEPROM
   };
-  for (const Case c : {Case{kSize8K, 255}, Case{kSize2K, 200}, Case{kSize2K, 10}}) {
+  const Case cases[] = {{kSize8K, 255, 32}, {kSize2K, 200, 9}, {kSize2K, 10, 0}};
+  for (const Case c : cases) {
     CodePlug plug = Blank(c.size);
     plug.Byte(map::ModeRecordWidth) = static_cast<uint8_t>(c.width);
     TakeWorkingCopies(plug);
+    for (int i = map::ModeTableStart; i < kImageSize; ++i) plug.Byte(i) = 0x5A;
     plug.Byte(map::SlavedAllocation) = 0x01;
     OwnerByte(plug, SlavedOwner::Dtmf) = 0x01;
-    for (int mode = 1; mode <= plug.MaxModes; ++mode) {
-      const int offset = SlavedByteOffset(plug, mode);
-      if (c.width <= map::ModeSlavedByte) {
-        EXPECT_EQ(offset, -1);
-      }
-      if (offset < 0) continue;
-      EXPECT_LT(offset, EepromEnd(plug)) << "width " << c.width << " mode " << mode;
+    const CodePlug before = plug;
+    std::vector<bool> may_change(kImageSize, false);
+    for (int mode = 1; mode <= c.slots; ++mode) {
+      const int offset = map::ModeTableStart + (mode - 1) * c.width + map::ModeSlavedByte;
+      may_change[static_cast<size_t>(offset)] = true;
+      EXPECT_EQ(SlavedByteOffset(plug, mode), offset) << "width " << c.width << " mode " << mode;
     }
+    for (int mode = c.slots + 1; mode <= plug.MaxModes; ++mode) {
+      EXPECT_EQ(SlavedByteOffset(plug, mode), -1) << "width " << c.width << " mode " << mode;
+    }
+    may_change[map::SlavedAllocation] = true;
+    for (SlavedOwner owner : kSlavedOwners) {
+      if (owner == SlavedOwner::Signalling1200) continue;
+      may_change[static_cast<size_t>(&OwnerByte(plug, owner) - plug.image.data())] = true;
+    }
+
     bool overflow = false;
     InsertSlavedBits(plug, 1, 0, overflow);
     RemoveSlavedBits(plug, 1, 0);
     RebuildSlavedBits(plug);
+
     EXPECT_EQ(OwnerByte(plug, SlavedOwner::Dtmf), 0x01);
+    for (int i = 0; i < kImageSize; ++i) {
+      if (may_change[static_cast<size_t>(i)]) continue;
+      ASSERT_EQ(plug.Byte(i), before.Byte(i)) << "width " << c.width << " byte " << i;
+    }
   }
 }
 
