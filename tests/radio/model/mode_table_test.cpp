@@ -56,6 +56,8 @@ TEST(ApplyModeCounts, MovesOptionModesAndRenumbersModeNumberFields) {
   struct Case {
     std::string what;
     int old_user, old_option, new_user, new_option;
+    // Records 1 .. kept keep their own bytes.
+    int kept;
     // Tag expected in records new_user + 1 .. new_user + new_option.
     std::vector<int> option_tags;
     std::vector<int> zero_records;
@@ -68,6 +70,7 @@ TEST(ApplyModeCounts, MovesOptionModesAndRenumbersModeNumberFields) {
        2,
        8,
        2,
+       8,
        {11, 12},
        {11, 12, 20, 32},
        {{9, 1}, {10, 1}, {11, 9}}},
@@ -76,6 +79,7 @@ TEST(ApplyModeCounts, MovesOptionModesAndRenumbersModeNumberFields) {
        2,
        10,
        2,
+       8,
        {9, 10},
        {9, 10, 13, 32},
        {{9, 11}, {10, 12}, {8, 8}}},
@@ -84,11 +88,14 @@ TEST(ApplyModeCounts, MovesOptionModesAndRenumbersModeNumberFields) {
        4,
        10,
        2,
+       8,
        {9, 10},
        {9, 10, 13, 14, 32},
        {{13, 1}, {9, 11}, {0, 0}}},
-      {"options 2 -> 0", 10, 2, 10, 0, {}, {11, 12, 32}, {{11, 1}, {12, 1}, {10, 10}}},
-      {"no option modes, users 8 -> 10", 8, 0, 10, 0, {}, {11, 32}, {{3, 3}, {0, 0}, {8, 8}}},
+      {"options 2 -> 0", 10, 2, 10, 0, 10, {}, {11, 12, 32}, {{11, 1}, {12, 1}, {10, 10}}},
+      // With no option modes nothing moves: the new user modes 9 and 10 keep
+      // what their records held.
+      {"no option modes, users 8 -> 10", 8, 0, 10, 0, 10, {}, {11, 32}, {{3, 3}, {0, 0}, {8, 8}}},
   };
   for (const Case& c : cases) {
     CodePlug plug = Blank(kSize2K);
@@ -100,8 +107,7 @@ TEST(ApplyModeCounts, MovesOptionModesAndRenumbersModeNumberFields) {
 
     ApplyModeCounts(plug, c.old_user, c.old_option, c.new_option);
 
-    const int kept_users = std::min(c.old_user, c.new_user);
-    for (int k = 1; k <= kept_users; ++k) EXPECT_EQ(TagOf(plug, k), k) << c.what << " user " << k;
+    for (int k = 1; k <= c.kept; ++k) EXPECT_EQ(TagOf(plug, k), k) << c.what << " user " << k;
     for (size_t i = 0; i < c.option_tags.size(); ++i) {
       const int k = c.new_user + 1 + static_cast<int>(i);
       EXPECT_EQ(TagOf(plug, k), c.option_tags[i]) << c.what << " record " << k;
@@ -119,11 +125,15 @@ TEST(ApplyModeCounts, OptionModesKeepOnlyTheirOwnFields) {
   const int k = 5;
   const int r = plug.ModeRecord(k);
   for (int b = 0; b < plug.RecordWidth; ++b) plug.Byte(r + b) = 0xFF;
-  plug.Byte(r + map::ModeCodeRef) = 0;
+  // The mode's own code list entry, which the cleaning keeps since it is used.
+  plug.Byte(map::CodeListCount) = 1;
+  plug.Byte(r + map::ModeCodeRef) = kFirstModeCodeEntry;
 
   ApplyModeCounts(plug, 4, 1, 1);
 
   for (int b = 0; b < 6; ++b) EXPECT_EQ(plug.Byte(r + b), 0xFF) << "frequency byte " << b;
+  EXPECT_EQ(plug.Byte(r + map::ModeCodeRef), kFirstModeCodeEntry);
+  EXPECT_EQ(plug.Byte(map::CodeListCount), 1);
   EXPECT_EQ(plug.Byte(r + map::ModeTimerByte), 0x7F);    // timer kept, inhibit cleared
   EXPECT_EQ(plug.Byte(r + map::ModeScanByte), 0x00);     // scan byte cleared
   EXPECT_EQ(plug.Byte(r + map::ModeFeatureByte), 0x1F);  // burst, extender, unmute kept
