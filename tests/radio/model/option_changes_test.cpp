@@ -79,8 +79,16 @@ TEST(ApplyOptionChanges, NewlyOnWritesTheDefaults) {
        map::RepeaterSection,
        {0x80, 0, 0x08, 0x03, 0x43, 0x03, 0x03, 0x03, 0x04, 0x8F, 0x90, 0x9B, 0xFF, 0xFF, 0xFF,
         0xFF}},
-      {"1200-series", &InstalledOptions::Signalling1200, map::SignallingSection, {0x80, 0x01}},
-      {"smart status", &InstalledOptions::SmartStatus, map::SignallingSection, {0x80, 0x03}},
+      // The section keeps its other bytes but byte 8, and the 600-series owner
+      // byte (byte 2), which no 1200-series kind uses.
+      {"1200-series",
+       &InstalledOptions::Signalling1200,
+       map::SignallingSection,
+       {0x80, 0x01, 0x00, 0x77, 0x77, 0x77, 0x77, 0x77, 0x00, 0x77}},
+      {"smart status",
+       &InstalledOptions::SmartStatus,
+       map::SignallingSection,
+       {0x80, 0x03, 0x00, 0x77, 0x77, 0x77, 0x77, 0x77, 0x00, 0x77}},
   };
   for (const Case& c : cases) {
     CodePlug plug = Blank();
