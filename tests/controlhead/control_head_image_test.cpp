@@ -179,6 +179,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 72}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The checksum a blank image is programmed with. The sums were worked out
+// apart from this code, from the published header, key, display, lamp and
+// text pool tables, so a wrong byte anywhere in the template changes them.
+TEST(BlankImageChecksumTest, EveryTemplateByteCountsTowardsTheKnownSum) {
+  const struct {
+    HeadSize size;
+    HeadUnit unit;
+    uint16_t sum;
+  } rows[] = {
+      {HeadSize::TwoK, HeadUnit::Front, 0xBBCA},
+      {HeadSize::TwoK, HeadUnit::Rear, 0x6CCE},
+      {HeadSize::EightK, HeadUnit::Front, 0xADC8},
+      {HeadSize::EightK, HeadUnit::Rear, 0x5ECC},
+  };
+  for (const auto& row : rows) {
+    ControlHeadImage image = Blank(row.size, row.unit);
+    ComputeImageChecksum(image);
+    EXPECT_EQ(image.Word(map::ChecksumWord), row.sum)
+        << (row.size == HeadSize::TwoK ? "2K " : "8K ")
+        << (row.unit == HeadUnit::Front ? "front" : "rear");
+    EXPECT_FALSE(CheckImageChecksum(image));
+  }
+}
+
 TEST(TextPoolTest, MarkedWordsHaveBitSevenAndOverlappingTextsShareLetters) {
   const auto& pool = BlankImageTemplate::TextPool;
   auto text = [&](size_t at, size_t length) {

@@ -121,6 +121,18 @@ TEST(FunctionCatalogueTest, ABlankImageHasNoFunctionOnAnyButton) {
   }
 }
 
+// A button the head does not have reads as seven zero bytes; the editors
+// must show it as "????", so no catalogue may take zeros for a function.
+TEST(FunctionCatalogueTest, AButtonWithoutAKeyCodeIsUnrecognised) {
+  const ControlHeadImage image = Blank(HeadSize::EightK, HeadUnit::Front);
+  KeyRecord record;
+  record.fill(0x55);
+  EXPECT_FALSE(ReadKeyRecord(image, KeyCodeOfButton(12), record));
+  for (const NamedCatalogue& c : kCatalogues) {
+    EXPECT_EQ(RecogniseFunction(*c.catalogue, record), kUnrecognisedFunction) << c.name;
+  }
+}
+
 TEST(FunctionCatalogueTest, LampTemplatesOfEachFunction) {
   for (const NamedCatalogue& c : kCatalogues) {
     for (const CatalogueEntry& entry : c.catalogue->entries) {
