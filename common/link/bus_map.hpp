@@ -26,4 +26,7 @@ inline constexpr uint16_t kControlHeadBase = 0x8000;
 inline constexpr int kControlHeadSize2K = 2048;
 inline constexpr int kControlHeadSize8K = 8192;
 inline constexpr int kBlockSize = 256;
+// Every EEPROM image starts with its size word: the last address, high byte
+// first (0x07FF for 2K, 0x1FFF for 8K).
+inline constexpr int kSizeWordOffset = 0;
 }  // namespace BusMap

@@ -8,7 +8,6 @@
 #include "common/files/screen_primitives.hpp"
 #include "common/link/bus_map.hpp"
 #include "host/serial_line.hpp"
-#include "radio/model/code_plug.hpp"
 
 namespace {
 
@@ -169,8 +168,8 @@ void ReadRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferF
     }
     std::copy_n(context.bus.buffer.begin(), kBlock, radio.image.begin() + kBlock * b);
     if (b == 0) {
-      const uint16_t size_word = static_cast<uint16_t>(radio.image[CodePlugMap::SizeWord] << 8 |
-                                                       radio.image[CodePlugMap::SizeWord + 1]);
+      const uint16_t size_word = static_cast<uint16_t>(radio.image[BusMap::kSizeWordOffset] << 8 |
+                                                       radio.image[BusMap::kSizeWordOffset + 1]);
       if (size_word == BusMap::kRadioSize2K - 1) {
         radio.SizeClass = kTransferSize2K;
       } else if (size_word == BusMap::kRadioSize8K - 1) {
