@@ -86,7 +86,7 @@ const std::vector<OptionSpec>& Specs() {
          o.bus_trace = v;
          return std::string();
        }},
-      {"simulate", "", "use simulated bus devices (a demo 8K radio) instead of a serial port",
+      {"simulate", "", "use simulated bus devices (a demo 8K radio, its option boards, both control heads) instead of a serial port",
        [](ProgramOptions& o, const std::string&) {
          o.simulate = true;
          return std::string();
