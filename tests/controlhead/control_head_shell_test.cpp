@@ -233,6 +233,12 @@ TEST(HeadMenu, HelpShowsTheShippedMenuText) {
     found = found || help.RowText(row).find("KEYPAD BUTTON PROGRAMMING") != std::string::npos;
   }
   EXPECT_TRUE(found);
+  // The text fits between the frame lines: nothing scrolls or covers them.
+  EXPECT_TRUE(TextIs(help, 1, 1, "                          Press  N  to return to System Menu"));
+  EXPECT_TRUE(TextIs(help, 10, 22,
+                     "\x18 - Move cursor up                         \x19 - move cursor down"));
+  EXPECT_EQ(Trim(help.RowText(24)), "N - Go to next screen");
+  EXPECT_EQ(Trim(help.RowText(25)), "");
 }
 
 TEST(HeadMenu, InputSelectionAndExitAskFirst) {
