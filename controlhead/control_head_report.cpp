@@ -90,7 +90,6 @@ void DekSection(const ControlHeadImage& image, Lines& lines) {
   lines.emplace_back("    Button          Function");
   lines.emplace_back();
   for (int b = 1; b <= 8 * units; ++b) {
-    if (b == 9) lines.emplace_back();
     KeyRecord record;
     const ButtonFunction function = ButtonFunctionOf(image, DekCatalogue, b + 23, record);
     std::string line = "      " + std::to_string(b + 23);
@@ -110,6 +109,8 @@ void DekSection(const ControlHeadImage& image, Lines& lines) {
         break;
     }
     lines.push_back(line);
+    // Unit 1's buttons end with an empty line, whether unit 2 follows or not.
+    if (b == 8) lines.emplace_back();
   }
 }
 

@@ -167,4 +167,37 @@ TEST(HeadReport, KeypadAndDekLinesCarryTheirFunctions) {
   EXPECT_NE(all.find("\n      25            "), std::string::npos);
 }
 
+TEST(HeadReport, DekButtonsOfUnitOneEndWithAnEmptyLine) {
+  struct Case {
+    int units;
+    std::vector<std::string> tail;  // the last lines of the DEK section
+  };
+  const Case cases[] = {
+      {1, {"      30            NO FUNCTION", "      31            NO FUNCTION", ""}},
+      {2, {"      31            NO FUNCTION", "", "      32            NO FUNCTION"}},
+  };
+  for (const Case& c : cases) {
+    ControlHeadImage image;
+    CreateBlankImage(image, HeadSize::EightK, HeadUnit::Front);
+    SetSizeLayout(image, HeadSize::EightK);
+    LoadImagePointers(image);
+    image.Byte(ControlHeadMap::DekUnitCount) = static_cast<uint8_t>(c.units);
+    for (int button = 24; button <= 39; ++button) {
+      WriteKeyRecord(image, KeyCodeOfButton(button), CatalogueLists::Dek[2].record);
+    }
+    std::vector<std::string> dek;
+    for (const auto& section : ControlHeadReportSections(image, HeadUnit::Front)) {
+      if (std::find(section.begin(), section.end(), "DIRECT ENTRY KEYBOARD BUTTON PROGRAMMING") !=
+          section.end()) {
+        dek = section;
+      }
+    }
+    ASSERT_GE(dek.size(), 8u * static_cast<size_t>(c.units)) << c.units;
+    const auto at = c.units == 1 ? dek.end() - 3 : std::find(dek.begin(), dek.end(), c.tail[0]);
+    ASSERT_LE(at + 3, dek.end()) << c.units;
+    EXPECT_EQ(std::vector<std::string>(at, at + 3), c.tail) << c.units;
+    EXPECT_EQ(dek.back(), c.units == 1 ? "" : "      39            NO FUNCTION") << c.units;
+  }
+}
+
 }  // namespace
