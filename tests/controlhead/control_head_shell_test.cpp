@@ -10,6 +10,7 @@
 #include "common/files/screen_primitives.hpp"
 #include "controlhead/control_head_programmer.hpp"
 #include "host/dos_files.hpp"
+#include "tests/support/temp_drive.hpp"
 #include "tests/support/test_host.hpp"
 
 namespace {
@@ -255,6 +256,37 @@ TEST(HeadMenu, InputSelectionAndExitAskFirst) {
   const host::TextScreen& exit_asked = AtKey(t, 11);
   EXPECT_TRUE(
       TextIs(exit_asked, 12, 10, "Are you sure you would like to exit the program?  (Y/N)"));
+}
+
+TEST(HeadInputSelection, WorksheetPrintsTheFileOrOnlyAFormFeedWhenItIsMissing) {
+  TempDrive dir;
+  if (!dir.Ok()) GTEST_SKIP() << "no temporary directory";
+  host::DosFiles files;
+  ASSERT_TRUE(files.MapDrive('C', dir.Path()));
+  for (const bool present : {false, true}) {
+    if (present) ASSERT_TRUE(dir.WriteFile("KHSHEET.DOC", "SHEET\r\n.PAGE\r\nTWO\r\n"));
+    TestHost t;
+    t.host.files = &files;
+    t.terminal.Type("x").Type("W");
+    RunProgram(t);
+    EXPECT_EQ(t.printer.output, present ? "SHEET\r\n\fTWO\r\n\f" : "\f") << present;
+    // Back on the input selection, with no message of a missing sheet.
+    EXPECT_TRUE(t.ScreenContains("CONTROL HEAD EEPROM PROGRAMMER")) << present;
+    EXPECT_EQ(t.Row(25).find("not found"), std::string::npos) << present;
+  }
+}
+
+TEST(HeadMenu, ANewInputReadsTheInstallationFileAgain) {
+  TestHost t;
+  // Menu item 8, Y: the input selection of the next cycle.
+  t.terminal.Type("x").Type("2").Press(Up).Press(Up).Type("N").Type("Y");
+  RunProgram(t);
+  ASSERT_TRUE(IsMenu(AtKey(t, 2)));
+  EXPECT_EQ(Trim(AtKey(t, 2).RowText(25)), "");
+  // The menu cleared row 25; the second cycle's read of the missing file
+  // puts its message there again.
+  EXPECT_TRUE(t.ScreenContains("CONTROL HEAD EEPROM PROGRAMMER"));
+  EXPECT_NE(t.Row(25).find("Installation file not present on disk."), std::string::npos);
 }
 
 }  // namespace
