@@ -63,7 +63,8 @@ TEST(HeadTitle, ShowsItsFiveLinesAndWaitsForAKey) {
   t.terminal.Type("x");
   RunProgram(t);
   const host::TextScreen& s = AtKey(t, 0);
-  EXPECT_NE(s.RowText(8).find("KORVANTA INC."), std::string::npos);
+  EXPECT_TRUE(TextIs(s, 1, 8, "                                 KORVANTA INC."));
+  EXPECT_TRUE(TextIs(s, 1, 10, "                           O R L I N D   K   4 4 0 0"));
   EXPECT_TRUE(TextIs(s, 1, 12, "               C O N T R O L     H E A D     P R O G R A M M E R"));
   EXPECT_TRUE(TextIs(s, 1, 14, "               Version  6.00.00                       06-Sept-89"));
   EXPECT_TRUE(TextIs(s, 1, 16, "                           Press Any Key To Continue"));
