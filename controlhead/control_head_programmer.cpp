@@ -251,30 +251,8 @@ bool KeypadHasStatusOrMessage(const ControlHeadImage& image) {
 }
 
 bool RunHeadFileChore(ControlHeadProgram& program, uint8_t key) {
-  host::Console& console = ConsoleOf(program);
   DataFileContext files = FilesOf(program);
-  bool failed = false;
-  switch (key) {
-    case 'D':
-      console.Clear();
-      ChangeDataDrive(console, program.DataDrive);
-      console.Clear();
-      return true;
-    case 'E':
-      console.Clear();
-      RenameDataFile(files, failed, kControlHeadDataExtension);
-      return true;
-    case 'Y':
-      console.Clear();
-      DeleteDataFile(files, failed, kControlHeadDataExtension);
-      return true;
-    case 'T':
-      console.Clear();
-      program.DirectoryListing = !program.DirectoryListing;
-      return true;
-    default:
-      return false;
-  }
+  return RunFileChore(files, key, kControlHeadDataExtension);
 }
 
 void ShowHeadTitleScreen(ControlHeadProgram& program) {

@@ -244,3 +244,29 @@ void ChangeDataDrive(host::Console& console, char& data_drive) {
   EnterField(console, letter, 2, 6, 1, 50, 10);
   if (!letter.empty()) data_drive = letter[0];
 }
+
+bool RunFileChore(DataFileContext& context, uint8_t key, std::string_view extension) {
+  host::Console& console = context.host.console;
+  bool failed = false;
+  switch (key) {
+    case 'D':
+      console.Clear();
+      ChangeDataDrive(console, context.DataDrive);
+      console.Clear();
+      return true;
+    case 'E':
+      console.Clear();
+      RenameDataFile(context, failed, extension);
+      return true;
+    case 'Y':
+      console.Clear();
+      DeleteDataFile(context, failed, extension);
+      return true;
+    case 'T':
+      console.Clear();
+      context.DirectoryListing = !context.DirectoryListing;
+      return true;
+    default:
+      return false;
+  }
+}

@@ -91,5 +91,9 @@ void DeleteDataFile(DataFileContext& context, bool& failed, std::string_view ext
 // Asks for a new default data drive letter; an empty entry keeps the old.
 void ChangeDataDrive(host::Console& console, char& data_drive);
 
+// The file chores of the selection screens: D (data drive), E (rename), Y
+// (delete), T (directory listing switch). True when key was one of them;
+// the caller then redraws its screen.
+bool RunFileChore(DataFileContext& context, uint8_t key, std::string_view extension);
 // True when the file can be opened for reading.
 bool FileExists(host::Host& host, std::string_view name);

@@ -201,30 +201,8 @@ DataFileContext FilesOf(RadioProgram& program) {
 }  // namespace
 
 bool RunFileChore(RadioProgram& program, uint8_t key) {
-  host::Console& console = ConsoleOf(program);
   DataFileContext files = FilesOf(program);
-  bool failed = false;
-  switch (key) {
-    case 'D':
-      console.Clear();
-      ChangeDataDrive(console, program.DataDrive);
-      console.Clear();
-      return true;
-    case 'E':
-      console.Clear();
-      RenameDataFile(files, failed, kRadioDataExtension);
-      return true;
-    case 'Y':
-      console.Clear();
-      DeleteDataFile(files, failed, kRadioDataExtension);
-      return true;
-    case 'T':
-      console.Clear();
-      program.DirectoryListing = !program.DirectoryListing;
-      return true;
-    default:
-      return false;
-  }
+  return RunFileChore(files, key, kRadioDataExtension);
 }
 
 namespace {

@@ -265,7 +265,9 @@ TEST(HeadInputSelection, WorksheetPrintsTheFileOrOnlyAFormFeedWhenItIsMissing) {
   host::DosFiles files;
   ASSERT_TRUE(files.MapDrive('C', dir.Path()));
   for (const bool present : {false, true}) {
-    if (present) ASSERT_TRUE(dir.WriteFile("KHSHEET.DOC", "SHEET\r\n.PAGE\r\nTWO\r\n"));
+    if (present) {
+      ASSERT_TRUE(dir.WriteFile("KHSHEET.DOC", "SHEET\r\n.PAGE\r\nTWO\r\n"));
+    }
     TestHost t;
     t.host.files = &files;
     t.terminal.Type("x").Type("W");
