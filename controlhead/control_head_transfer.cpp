@@ -14,27 +14,10 @@ host::Console& ConsoleOf(TransferContext& context) {
   return context.host.console;
 }
 
-uint16_t Step(TransferContext& context, BusOp operation, uint16_t address = 0, uint16_t count = 0) {
-  context.bus.status = 0;
-  BusTransaction(context.bus, address, count, operation, context.PortWord);
-  return context.bus.status;
-}
-
-void BusFailure(TransferContext& context, TransferFlags& flags, uint16_t status) {
-  flags.TransferFailed = true;
-  ConsoleOf(context).Clear();
-  ShowBusStatus(ConsoleOf(context), status);
-}
-
-void EndRun(TransferContext& context) {
-  Step(context, BusOp::EndSelect);
-  Step(context, BusOp::ClosePort);
-}
-
 // OpenPort and the select of the unit; the first non-zero status, or 0.
-uint16_t OpenAndSelect(TransferContext& context, HeadUnit unit) {
-  if (uint16_t status = Step(context, BusOp::OpenPort); status != 0) return status;
-  return Step(context, unit == HeadUnit::Rear ? BusOp::SelectRearHead : BusOp::SelectFrontHead);
+uint16_t OpenAndSelectHead(TransferContext& context, HeadUnit unit) {
+  return OpenAndSelect(context,
+                       unit == HeadUnit::Rear ? BusOp::SelectRearHead : BusOp::SelectFrontHead);
 }
 
 uint16_t BlockAddress(int block) {
@@ -43,8 +26,7 @@ uint16_t BlockAddress(int block) {
 
 // ReadBytes of one whole block into the cleared bus buffer.
 uint16_t ReadBlock(TransferContext& context, int block) {
-  context.bus.buffer.fill(0);
-  return Step(context, BusOp::ReadBytes, BlockAddress(block), map::BlockBytes - 1);
+  return ReadTransferBlock(context, BlockAddress(block), map::BlockBytes);
 }
 
 std::span<const uint8_t> BlockOf(const ControlHeadImage& image, int block) {
@@ -82,16 +64,16 @@ void ShowHeadWriteProgress(host::Console& console, HeadSize size, int block) {
 
 void ReadControlHead(TransferContext& context, HeadUnit unit, ControlHeadImage& image,
                      TransferFlags& flags) {
-  if (uint16_t status = OpenAndSelect(context, unit); status != 0) {
-    BusFailure(context, flags, status);
-    EndRun(context);
+  if (uint16_t status = OpenAndSelectHead(context, unit); status != 0) {
+    TransferBusFailure(context, flags, status);
+    EndTransfer(context);
     return;
   }
   // Block 0 tells the size; until then one block is all that is known.
   int blocks = 1;
   for (int block = 0; block < blocks; ++block) {
     if (uint16_t status = ReadBlock(context, block); status != 0) {
-      BusFailure(context, flags, status);
+      TransferBusFailure(context, flags, status);
       break;
     }
     std::copy_n(context.bus.buffer.begin(), map::BlockBytes,
@@ -112,14 +94,14 @@ void ReadControlHead(TransferContext& context, HeadUnit unit, ControlHeadImage& 
     }
     ShowHeadReadProgress(ConsoleOf(context), image.SizeClass, block + 1);
   }
-  EndRun(context);
+  EndTransfer(context);
 }
 
 void ProgramControlHead(TransferContext& context, HeadUnit unit, const ControlHeadImage& image,
                         TransferFlags& flags) {
-  if (uint16_t status = OpenAndSelect(context, unit); status != 0) {
-    BusFailure(context, flags, status);
-    EndRun(context);
+  if (uint16_t status = OpenAndSelectHead(context, unit); status != 0) {
+    TransferBusFailure(context, flags, status);
+    EndTransfer(context);
     return;
   }
   const int blocks = BlocksOf(image.SizeClass);
@@ -128,27 +110,27 @@ void ProgramControlHead(TransferContext& context, HeadUnit unit, const ControlHe
     std::copy(bytes.begin(), bytes.end(), context.bus.buffer.begin());
     ShowHeadWriteProgress(ConsoleOf(context), image.SizeClass, block + 1);
     if (uint16_t status =
-            Step(context, BusOp::WriteBytes, BlockAddress(block), map::BlockBytes - 1);
+            TransferStep(context, BusOp::WriteBytes, BlockAddress(block), map::BlockBytes - 1);
         status != 0) {
-      BusFailure(context, flags, status);
+      TransferBusFailure(context, flags, status);
       break;
     }
   }
-  EndRun(context);
+  EndTransfer(context);
 }
 
 void VerifyControlHead(TransferContext& context, HeadUnit unit, const ControlHeadImage& image,
                        TransferFlags& flags) {
-  if (uint16_t status = OpenAndSelect(context, unit); status != 0) {
-    BusFailure(context, flags, status);
-    EndRun(context);
+  if (uint16_t status = OpenAndSelectHead(context, unit); status != 0) {
+    TransferBusFailure(context, flags, status);
+    EndTransfer(context);
     return;
   }
   const int blocks = BlocksOf(image.SizeClass);
   for (int block = 0; block < blocks; ++block) {
     ShowHeadWriteProgress(ConsoleOf(context), image.SizeClass, block + 1);
     if (uint16_t status = ReadBlock(context, block); status != 0) {
-      BusFailure(context, flags, status);
+      TransferBusFailure(context, flags, status);
       break;
     }
     std::span<const uint8_t> expected = BlockOf(image, block);
@@ -159,5 +141,5 @@ void VerifyControlHead(TransferContext& context, HeadUnit unit, const ControlHea
       break;
     }
   }
-  EndRun(context);
+  EndTransfer(context);
 }

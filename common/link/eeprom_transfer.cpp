@@ -48,47 +48,14 @@ void PauseTransfer(TransferContext& context, int milliseconds) {
 
 namespace {
 
-// One command step: the status word cleared, one transaction. Returns the
-// status it ended with.
-uint16_t Step(TransferContext& context, BusOp operation, uint16_t address = 0, uint16_t count = 0) {
-  context.bus.status = 0;
-  BusTransaction(context.bus, address, count, operation, context.PortWord);
-  return context.bus.status;
-}
-
-// A bus failure: flag, clear the screen, the status message.
-void BusFailure(TransferContext& context, TransferFlags& flags, uint16_t status) {
-  flags.TransferFailed = true;
-  ConsoleOf(context).Clear();
-  ShowBusStatus(ConsoleOf(context), status);
-}
-
 void Fail(TransferContext& context, bool& flag, std::string_view message) {
   flag = true;
   ConsoleOf(context).Clear();
   ShowError(ConsoleOf(context), message);
 }
 
-void EndOperation(TransferContext& context) {
-  Step(context, BusOp::EndSelect);
-  Step(context, BusOp::ClosePort);
-}
-
 void ClearBuffer(TransferContext& context) {
   context.bus.buffer.fill(0);
-}
-
-// Reads `length` bytes at address into the buffer; the status it ended with.
-uint16_t ReadBlock(TransferContext& context, uint16_t address, int length) {
-  ClearBuffer(context);
-  return Step(context, BusOp::ReadBytes, address, static_cast<uint16_t>(length - 1));
-}
-
-// Opens the port and selects a device; the status of the select, or of the
-// open when that failed.
-uint16_t OpenAndSelect(TransferContext& context, BusOp select) {
-  if (uint16_t status = Step(context, BusOp::OpenPort); status != 0) return status;
-  return Step(context, select);
 }
 
 bool SameBytes(TransferContext& context, std::span<const uint8_t> expected) {
@@ -114,6 +81,33 @@ uint8_t CheckByte(std::span<const uint8_t> bytes, int first, int last) {
 }
 
 }  // namespace
+
+uint16_t TransferStep(TransferContext& context, BusOp operation, uint16_t address, uint16_t count) {
+  context.bus.status = 0;
+  BusTransaction(context.bus, address, count, operation, context.PortWord);
+  return context.bus.status;
+}
+
+void TransferBusFailure(TransferContext& context, TransferFlags& flags, uint16_t status) {
+  flags.TransferFailed = true;
+  ConsoleOf(context).Clear();
+  ShowBusStatus(ConsoleOf(context), status);
+}
+
+void EndTransfer(TransferContext& context) {
+  TransferStep(context, BusOp::EndSelect);
+  TransferStep(context, BusOp::ClosePort);
+}
+
+uint16_t ReadTransferBlock(TransferContext& context, uint16_t address, int length) {
+  ClearBuffer(context);
+  return TransferStep(context, BusOp::ReadBytes, address, static_cast<uint16_t>(length - 1));
+}
+
+uint16_t OpenAndSelect(TransferContext& context, BusOp select) {
+  if (uint16_t status = TransferStep(context, BusOp::OpenPort); status != 0) return status;
+  return TransferStep(context, select);
+}
 
 void ShowBusStatus(host::Console& console, uint16_t status) {
   switch (status) {
@@ -155,15 +149,15 @@ void ShowBlockProgress(host::Console& console, uint8_t size_class, int block) {
 
 void ReadRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
   if (uint16_t status = OpenAndSelect(context, BusOp::SelectRadio); status != 0) {
-    BusFailure(context, flags, status);
-    EndOperation(context);
+    TransferBusFailure(context, flags, status);
+    EndTransfer(context);
     return;
   }
   int blocks = BusMap::kRadioSize8K / kBlock;
   for (int b = 0; b < blocks; ++b) {
     const uint16_t address = static_cast<uint16_t>(BusMap::kRadioBase + kBlock * b);
-    if (uint16_t status = ReadBlock(context, address, kBlock); status != 0) {
-      BusFailure(context, flags, status);
+    if (uint16_t status = ReadTransferBlock(context, address, kBlock); status != 0) {
+      TransferBusFailure(context, flags, status);
       break;
     }
     std::copy_n(context.bus.buffer.begin(), kBlock, radio.image.begin() + kBlock * b);
@@ -182,24 +176,24 @@ void ReadRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferF
     }
     ShowBlockProgress(ConsoleOf(context), radio.SizeClass, b + 1);
   }
-  EndOperation(context);
+  EndTransfer(context);
 }
 
 void ProgramRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
   const bool small = radio.SizeClass == kTransferSize2K;
   if (uint16_t status = OpenAndSelect(context, BusOp::SelectRadio); status != 0) {
-    BusFailure(context, flags, status);
-    EndOperation(context);
+    TransferBusFailure(context, flags, status);
+    EndTransfer(context);
     return;
   }
   // The radio's own tail goes into the image before the checksum, so the
   // checksum covers what the radio holds there.
   const int tail = (small ? BusMap::kRadioSize2K : BusMap::kRadioSize8K) - BusMap::kRadioTailLength;
   if (uint16_t status =
-          ReadBlock(context, small ? kRadioTail2K : kRadioTail8K, BusMap::kRadioTailLength);
+          ReadTransferBlock(context, small ? kRadioTail2K : kRadioTail8K, BusMap::kRadioTailLength);
       status != 0) {
-    BusFailure(context, flags, status);
-    EndOperation(context);
+    TransferBusFailure(context, flags, status);
+    EndTransfer(context);
     return;
   }
   std::copy_n(context.bus.buffer.begin(), BusMap::kRadioTailLength, radio.image.begin() + tail);
@@ -212,19 +206,19 @@ void ProgramRadioEeprom(TransferContext& context, RadioEepromImage radio, Transf
     ShowBlockProgress(ConsoleOf(context), radio.SizeClass, b + 1);
     const uint16_t address = static_cast<uint16_t>(BusMap::kRadioBase + kBlock * b);
     if (uint16_t status =
-            Step(context, BusOp::WriteBytes, address, static_cast<uint16_t>(length - 1));
+            TransferStep(context, BusOp::WriteBytes, address, static_cast<uint16_t>(length - 1));
         status != 0) {
-      BusFailure(context, flags, status);
+      TransferBusFailure(context, flags, status);
       break;
     }
   }
-  EndOperation(context);
+  EndTransfer(context);
 }
 
 void VerifyRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
   if (uint16_t status = OpenAndSelect(context, BusOp::SelectRadio); status != 0) {
-    BusFailure(context, flags, status);
-    EndOperation(context);
+    TransferBusFailure(context, flags, status);
+    EndTransfer(context);
     return;
   }
   const int blocks = BlockCount(radio.SizeClass);
@@ -232,8 +226,9 @@ void VerifyRadioEeprom(TransferContext& context, RadioEepromImage radio, Transfe
     ClearBuffer(context);
     ShowBlockProgress(ConsoleOf(context), radio.SizeClass, b + 1);
     const uint16_t address = static_cast<uint16_t>(BusMap::kRadioBase + kBlock * b);
-    if (uint16_t status = Step(context, BusOp::ReadBytes, address, kBlock - 1); status != 0) {
-      BusFailure(context, flags, status);
+    if (uint16_t status = TransferStep(context, BusOp::ReadBytes, address, kBlock - 1);
+        status != 0) {
+      TransferBusFailure(context, flags, status);
       break;
     }
     if (!SameBytes(context, radio.image.subspan(static_cast<size_t>(kBlock * b), kBlock))) {
@@ -241,20 +236,20 @@ void VerifyRadioEeprom(TransferContext& context, RadioEepromImage radio, Transfe
       break;
     }
   }
-  EndOperation(context);
+  EndTransfer(context);
 }
 
 void ReadSignallingBoard(TransferContext& context, std::span<uint8_t> board, TransferFlags& flags) {
   if (uint16_t status = OpenAndSelect(context, BusOp::SelectSignallingBoard); status != 0) {
-    BusFailure(context, flags, status);
-    EndOperation(context);
+    TransferBusFailure(context, flags, status);
+    EndTransfer(context);
     return;
   }
   const uint16_t status =
-      ReadBlock(context, BusMap::kSignallingBoardBase, BusMap::kSignallingBoardSize);
+      ReadTransferBlock(context, BusMap::kSignallingBoardBase, BusMap::kSignallingBoardSize);
   std::copy_n(context.bus.buffer.begin(), BusMap::kSignallingBoardSize, board.begin());
   if (status != 0) Fail(context, flags.TransferFailed, "Serial Bus Error Reading VKD1200 Option.");
-  EndOperation(context);
+  EndTransfer(context);
 }
 
 bool StoreSignallingBoardCheck(std::span<uint8_t> board, bool standard_1200) {
@@ -279,32 +274,33 @@ void ProgramSignallingBoard(TransferContext& context, std::span<uint8_t> board, 
     return;
   }
   if (uint16_t status = OpenAndSelect(context, BusOp::SelectSignallingBoard); status != 0) {
-    BusFailure(context, flags, status);
-    EndOperation(context);
+    TransferBusFailure(context, flags, status);
+    EndTransfer(context);
     return;
   }
   // Preparation: two bytes at 0xFFFF and 0x0000, whatever the buffer holds;
   // the board does not have to acknowledge them.
-  Step(context, BusOp::WriteBytes, BusMap::kBoardPreparation, 1);
+  TransferStep(context, BusOp::WriteBytes, BusMap::kBoardPreparation, 1);
   Pause(context, 200);
   std::copy_n(board.begin(), BusMap::kSignallingBoardSize, context.bus.buffer.begin());
-  if (uint16_t status = Step(context, BusOp::WriteBytesLongIdle, BusMap::kSignallingBoardBase,
-                             BusMap::kSignallingBoardSize - 1);
+  if (uint16_t status =
+          TransferStep(context, BusOp::WriteBytesLongIdle, BusMap::kSignallingBoardBase,
+                       BusMap::kSignallingBoardSize - 1);
       status != 0) {
-    BusFailure(context, flags, status);
+    TransferBusFailure(context, flags, status);
   }
-  EndOperation(context);
+  EndTransfer(context);
 }
 
 void VerifySignallingBoard(TransferContext& context, std::span<const uint8_t> board,
                            TransferFlags& flags) {
-  uint16_t status = Step(context, BusOp::OpenPort);
+  uint16_t status = TransferStep(context, BusOp::OpenPort);
   Pause(context, 1000);
-  if (status == 0) status = Step(context, BusOp::SelectSignallingBoard);
+  if (status == 0) status = TransferStep(context, BusOp::SelectSignallingBoard);
   if (status == 0) {
-    status = ReadBlock(context, BusMap::kSignallingBoardBase, BusMap::kSignallingBoardSize);
+    status = ReadTransferBlock(context, BusMap::kSignallingBoardBase, BusMap::kSignallingBoardSize);
   }
-  Step(context, BusOp::EndSelect);
+  TransferStep(context, BusOp::EndSelect);
   if (status != 0) {
     // A read that failed proves nothing about the board.
     flags.VerifyFailed = true;
@@ -313,22 +309,22 @@ void VerifySignallingBoard(TransferContext& context, std::span<const uint8_t> bo
   } else if (!SameBytes(context, board.first(BusMap::kSignallingBoardSize))) {
     Fail(context, flags.VerifyFailed, "Verification Error.");
   }
-  Step(context, BusOp::ClosePort);
+  TransferStep(context, BusOp::ClosePort);
 }
 
 void ReadEncryptionBoard(TransferContext& context, std::span<uint8_t> board, TransferFlags& flags) {
-  uint16_t status = Step(context, BusOp::OpenPort);
+  uint16_t status = TransferStep(context, BusOp::OpenPort);
   if (status == 0) {
     Pause(context, 1000);
-    status = Step(context, BusOp::SelectEncryptionBoard);
+    status = TransferStep(context, BusOp::SelectEncryptionBoard);
     Pause(context, 2000);
   }
   if (status != 0) {
-    BusFailure(context, flags, status);
-    EndOperation(context);
+    TransferBusFailure(context, flags, status);
+    EndTransfer(context);
     return;
   }
-  status = ReadBlock(context, BusMap::kEncryptionBoardBase, kBlock);
+  status = ReadTransferBlock(context, BusMap::kEncryptionBoardBase, kBlock);
   std::copy_n(context.bus.buffer.begin(), kBlock, board.begin());
   if (board[0] > 1) {
     Fail(context, flags.TransferFailed,
@@ -336,13 +332,13 @@ void ReadEncryptionBoard(TransferContext& context, std::span<uint8_t> board, Tra
   } else if (status != 0) {
     Fail(context, flags.TransferFailed, "Serial Bus Error Reading Advanced Voxshroud Option.");
   } else {
-    status = ReadBlock(context, kEncryptionBlock1, kBlock);
+    status = ReadTransferBlock(context, kEncryptionBlock1, kBlock);
     std::copy_n(context.bus.buffer.begin(), kBlock, board.begin() + kBlock);
     if (status != 0) {
       Fail(context, flags.TransferFailed, "Serial Bus Error Reading Advanced Voxshroud Option.");
     }
   }
-  EndOperation(context);
+  EndTransfer(context);
 }
 
 bool StoreEncryptionBoardChecks(std::span<uint8_t> board) {
@@ -373,44 +369,45 @@ void ProgramEncryptionBoard(TransferContext& context, std::span<uint8_t> board,
          "Advanced Voxshroud data out of range. Board not programmed.");
     return;
   }
-  uint16_t status = Step(context, BusOp::OpenPort);
+  uint16_t status = TransferStep(context, BusOp::OpenPort);
   if (status == 0) {
     Pause(context, 1000);
-    status = Step(context, BusOp::SelectEncryptionBoard);
+    status = TransferStep(context, BusOp::SelectEncryptionBoard);
     Pause(context, 300);
   }
   if (status != 0) {
-    BusFailure(context, flags, status);
+    TransferBusFailure(context, flags, status);
   } else {
     // Preparation: one byte at 0xFFFF, not acknowledged.
-    Step(context, BusOp::WriteBytes, BusMap::kBoardPreparation, 0);
+    TransferStep(context, BusOp::WriteBytes, BusMap::kBoardPreparation, 0);
     Pause(context, 3000);
     for (int b = 0; b < 2; ++b) {
       std::copy_n(board.begin() + kBlock * b, kBlock, context.bus.buffer.begin());
-      status = Step(context, BusOp::WriteBytesLongIdle,
-                    static_cast<uint16_t>(BusMap::kEncryptionBoardBase + kBlock * b), kBlock - 1);
+      status = TransferStep(context, BusOp::WriteBytesLongIdle,
+                            static_cast<uint16_t>(BusMap::kEncryptionBoardBase + kBlock * b),
+                            kBlock - 1);
       if (status != 0) {
-        BusFailure(context, flags, status);
+        TransferBusFailure(context, flags, status);
         break;
       }
     }
   }
-  Step(context, BusOp::EndSelect);
+  TransferStep(context, BusOp::EndSelect);
   Pause(context, 300);
-  Step(context, BusOp::ClosePort);
+  TransferStep(context, BusOp::ClosePort);
   Pause(context, 1000);
 }
 
 void VerifyEncryptionBoard(TransferContext& context, std::span<const uint8_t> board,
                            TransferFlags& flags) {
-  uint16_t status = Step(context, BusOp::OpenPort);
+  uint16_t status = TransferStep(context, BusOp::OpenPort);
   Pause(context, 1000);
-  if (status == 0) status = Step(context, BusOp::SelectEncryptionBoard);
+  if (status == 0) status = TransferStep(context, BusOp::SelectEncryptionBoard);
   Pause(context, 3000);
   for (int b = 0; b < 2 && !flags.VerifyFailed; ++b) {
     if (status == 0) {
-      status = ReadBlock(context, static_cast<uint16_t>(BusMap::kEncryptionBoardBase + kBlock * b),
-                         kBlock);
+      status = ReadTransferBlock(
+          context, static_cast<uint16_t>(BusMap::kEncryptionBoardBase + kBlock * b), kBlock);
     }
     if (status != 0) {
       // A read that failed proves nothing about the board.
@@ -421,7 +418,7 @@ void VerifyEncryptionBoard(TransferContext& context, std::span<const uint8_t> bo
       Fail(context, flags.VerifyFailed, b == 0 ? "Verification Error   " : "Verification Error.");
     }
   }
-  Step(context, BusOp::EndSelect);
+  TransferStep(context, BusOp::EndSelect);
   Pause(context, 300);
-  Step(context, BusOp::ClosePort);
+  TransferStep(context, BusOp::ClosePort);
 }

@@ -43,6 +43,21 @@ inline constexpr uint8_t kTransferSize8K = 0;
 // port's clock, so it is real on a real port and virtual on the simulator.
 void PauseTransfer(TransferContext& context, int milliseconds);
 
+// The building blocks of every operation, for the radio's and the control
+// head's transfers alike.
+// One command step: the status word cleared, one transaction; the status it
+// ended with.
+uint16_t TransferStep(TransferContext& context, BusOp operation, uint16_t address = 0,
+                      uint16_t count = 0);
+// A bus failure: TransferFailed, a cleared screen and the status message.
+void TransferBusFailure(TransferContext& context, TransferFlags& flags, uint16_t status);
+// EndSelect, then ClosePort: how every operation that opened the port ends.
+void EndTransfer(TransferContext& context);
+// ReadBytes of `length` bytes at address into the cleared buffer.
+uint16_t ReadTransferBlock(TransferContext& context, uint16_t address, int length);
+// OpenPort and a device select; the first non-zero status, or 0.
+uint16_t OpenAndSelect(TransferContext& context, BusOp select);
+
 // The message for a non-zero bus status on row 25.
 void ShowBusStatus(host::Console& console, uint16_t status);
 // The block progress line at (28,14).
