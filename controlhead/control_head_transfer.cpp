@@ -14,10 +14,8 @@ host::Console& ConsoleOf(TransferContext& context) {
   return context.host.console;
 }
 
-// OpenPort and the select of the unit; the first non-zero status, or 0.
-uint16_t OpenAndSelectHead(TransferContext& context, HeadUnit unit) {
-  return OpenAndSelect(context,
-                       unit == HeadUnit::Rear ? BusOp::SelectRearHead : BusOp::SelectFrontHead);
+BusOp HeadSelect(HeadUnit unit) {
+  return unit == HeadUnit::Rear ? BusOp::SelectRearHead : BusOp::SelectFrontHead;
 }
 
 uint16_t BlockAddress(int block) {
@@ -64,11 +62,7 @@ void ShowHeadWriteProgress(host::Console& console, HeadSize size, int block) {
 
 void ReadControlHead(TransferContext& context, HeadUnit unit, ControlHeadImage& image,
                      TransferFlags& flags) {
-  if (uint16_t status = OpenAndSelectHead(context, unit); status != 0) {
-    TransferBusFailure(context, flags, status);
-    EndTransfer(context);
-    return;
-  }
+  if (!StartTransfer(context, HeadSelect(unit), flags)) return;
   // Block 0 tells the size; until then one block is all that is known.
   int blocks = 1;
   for (int block = 0; block < blocks; ++block) {
@@ -99,11 +93,7 @@ void ReadControlHead(TransferContext& context, HeadUnit unit, ControlHeadImage& 
 
 void ProgramControlHead(TransferContext& context, HeadUnit unit, const ControlHeadImage& image,
                         TransferFlags& flags) {
-  if (uint16_t status = OpenAndSelectHead(context, unit); status != 0) {
-    TransferBusFailure(context, flags, status);
-    EndTransfer(context);
-    return;
-  }
+  if (!StartTransfer(context, HeadSelect(unit), flags)) return;
   const int blocks = BlocksOf(image.SizeClass);
   for (int block = 0; block < blocks; ++block) {
     std::span<const uint8_t> bytes = BlockOf(image, block);
@@ -121,11 +111,7 @@ void ProgramControlHead(TransferContext& context, HeadUnit unit, const ControlHe
 
 void VerifyControlHead(TransferContext& context, HeadUnit unit, const ControlHeadImage& image,
                        TransferFlags& flags) {
-  if (uint16_t status = OpenAndSelectHead(context, unit); status != 0) {
-    TransferBusFailure(context, flags, status);
-    EndTransfer(context);
-    return;
-  }
+  if (!StartTransfer(context, HeadSelect(unit), flags)) return;
   const int blocks = BlocksOf(image.SizeClass);
   for (int block = 0; block < blocks; ++block) {
     ShowHeadWriteProgress(ConsoleOf(context), image.SizeClass, block + 1);

@@ -109,6 +109,15 @@ uint16_t OpenAndSelect(TransferContext& context, BusOp select) {
   return TransferStep(context, select);
 }
 
+bool StartTransfer(TransferContext& context, BusOp select, TransferFlags& flags) {
+  if (uint16_t status = OpenAndSelect(context, select); status != 0) {
+    TransferBusFailure(context, flags, status);
+    EndTransfer(context);
+    return false;
+  }
+  return true;
+}
+
 void ShowBusStatus(host::Console& console, uint16_t status) {
   switch (status) {
     case 0:
@@ -148,11 +157,7 @@ void ShowBlockProgress(host::Console& console, uint8_t size_class, int block) {
 }
 
 void ReadRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
-  if (uint16_t status = OpenAndSelect(context, BusOp::SelectRadio); status != 0) {
-    TransferBusFailure(context, flags, status);
-    EndTransfer(context);
-    return;
-  }
+  if (!StartTransfer(context, BusOp::SelectRadio, flags)) return;
   int blocks = BusMap::kRadioSize8K / kBlock;
   for (int b = 0; b < blocks; ++b) {
     const uint16_t address = static_cast<uint16_t>(BusMap::kRadioBase + kBlock * b);
@@ -181,11 +186,7 @@ void ReadRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferF
 
 void ProgramRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
   const bool small = radio.SizeClass == kTransferSize2K;
-  if (uint16_t status = OpenAndSelect(context, BusOp::SelectRadio); status != 0) {
-    TransferBusFailure(context, flags, status);
-    EndTransfer(context);
-    return;
-  }
+  if (!StartTransfer(context, BusOp::SelectRadio, flags)) return;
   // The radio's own tail goes into the image before the checksum, so the
   // checksum covers what the radio holds there.
   const int tail = (small ? BusMap::kRadioSize2K : BusMap::kRadioSize8K) - BusMap::kRadioTailLength;
@@ -216,11 +217,7 @@ void ProgramRadioEeprom(TransferContext& context, RadioEepromImage radio, Transf
 }
 
 void VerifyRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
-  if (uint16_t status = OpenAndSelect(context, BusOp::SelectRadio); status != 0) {
-    TransferBusFailure(context, flags, status);
-    EndTransfer(context);
-    return;
-  }
+  if (!StartTransfer(context, BusOp::SelectRadio, flags)) return;
   const int blocks = BlockCount(radio.SizeClass);
   for (int b = 0; b < blocks; ++b) {
     ClearBuffer(context);
@@ -240,11 +237,7 @@ void VerifyRadioEeprom(TransferContext& context, RadioEepromImage radio, Transfe
 }
 
 void ReadSignallingBoard(TransferContext& context, std::span<uint8_t> board, TransferFlags& flags) {
-  if (uint16_t status = OpenAndSelect(context, BusOp::SelectSignallingBoard); status != 0) {
-    TransferBusFailure(context, flags, status);
-    EndTransfer(context);
-    return;
-  }
+  if (!StartTransfer(context, BusOp::SelectSignallingBoard, flags)) return;
   const uint16_t status =
       ReadTransferBlock(context, BusMap::kSignallingBoardBase, BusMap::kSignallingBoardSize);
   std::copy_n(context.bus.buffer.begin(), BusMap::kSignallingBoardSize, board.begin());
@@ -273,11 +266,7 @@ void ProgramSignallingBoard(TransferContext& context, std::span<uint8_t> board, 
     Fail(context, flags.TransferFailed, "VKD1200 data out of range. Board not programmed.");
     return;
   }
-  if (uint16_t status = OpenAndSelect(context, BusOp::SelectSignallingBoard); status != 0) {
-    TransferBusFailure(context, flags, status);
-    EndTransfer(context);
-    return;
-  }
+  if (!StartTransfer(context, BusOp::SelectSignallingBoard, flags)) return;
   // Preparation: two bytes at 0xFFFF and 0x0000, whatever the buffer holds;
   // the board does not have to acknowledge them.
   TransferStep(context, BusOp::WriteBytes, BusMap::kBoardPreparation, 1);

@@ -57,6 +57,9 @@ void EndTransfer(TransferContext& context);
 uint16_t ReadTransferBlock(TransferContext& context, uint16_t address, int length);
 // OpenPort and a device select; the first non-zero status, or 0.
 uint16_t OpenAndSelect(TransferContext& context, BusOp select);
+// OpenAndSelect; when it fails, the bus failure is reported and the
+// operation ended (EndSelect, ClosePort), and the result is false.
+bool StartTransfer(TransferContext& context, BusOp select, TransferFlags& flags);
 
 // The message for a non-zero bus status on row 25.
 void ShowBusStatus(host::Console& console, uint16_t status);
