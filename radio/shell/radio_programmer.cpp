@@ -11,6 +11,7 @@
 #include "common/link/eeprom_transfer.hpp"
 #include "host/dos_files.hpp"
 #include "radio/model/code_plug_check.hpp"
+#include "radio/editors/system_configuration.hpp"
 #include "radio/model/radio_data_file.hpp"
 #include "radio/shell/output_selection.hpp"
 
@@ -407,8 +408,10 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
 // flags the menu and the editors read. False when the code plug holds data
 // out of range.
 bool ConfigureSystem(RadioProgram& program) {
-  LoadInstalledOptions(program.plug, program.options);
-  return true;
+  OptionContext context = EditorContext(program);
+  bool out_of_range = false;
+  RunSystemConfiguration(context, out_of_range);
+  return !out_of_range;
 }
 
 void ExitProgram(RadioProgram& program) {
