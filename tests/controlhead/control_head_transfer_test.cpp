@@ -102,6 +102,31 @@ TEST(HeadRead, ReadsTheChosenUnitWithItsSize) {
   }
 }
 
+// A key that was waiting before a power warning came up (typed ahead of the
+// read, or pressed during it) does not answer the warning unseen.
+TEST(HeadRead, OnlyAKeyPressedWhileAPowerWarningShowsAnswersIt) {
+  struct Case {
+    const char* when;
+    const char* typed_first;  // keys each answering what the screen shows
+    const char* warning;      // the warning that must still wait
+    bool head_read;
+  };
+  const Case cases[] = {
+      {"ahead of the read", "R", "Turn radio on before connecting the radio", false},
+      {"during the read", "R ", "Disconnect radio from Radio Interface Box", true},
+  };
+  for (const Case& c : cases) {
+    HeadRig rig(Head(8192, false), Head(8192, true));
+    rig.t.terminal.Type(c.typed_first).TypeAhead(" ");
+    bool acquired = false;
+    EXPECT_FALSE(rig.t.RunScript([&] { acquired = AcquireImage(*rig.program); })) << c.when;
+    EXPECT_FALSE(acquired) << c.when;
+    EXPECT_TRUE(rig.t.terminal.ScriptEmpty()) << c.when;
+    EXPECT_TRUE(rig.t.ScreenContains(c.warning)) << c.when;
+    EXPECT_EQ(rig.Front().Log().reads > 0, c.head_read) << c.when;
+  }
+}
+
 TEST(HeadRead, FailuresReturnToTheInputSelectionWithTheirMessage) {
   std::vector<uint8_t> odd = Head(2048, false);
   odd[map::LastAddressWord] = 0x88;
