@@ -15,6 +15,7 @@
 #include "sim/demo_devices.hpp"
 #include "sim/simulated_bus.hpp"
 #include "sim/virtual_port.hpp"
+#include "tests/support/power_warning_cases.hpp"
 #include "tests/support/test_host.hpp"
 
 namespace map = ControlHeadMap;
@@ -102,20 +103,9 @@ TEST(HeadRead, ReadsTheChosenUnitWithItsSize) {
   }
 }
 
-// A key that was waiting before a power warning came up (typed ahead of the
-// read, or pressed during it) does not answer the warning unseen.
+// Keys already waiting when a power warning comes up answer neither warning.
 TEST(HeadRead, OnlyAKeyPressedWhileAPowerWarningShowsAnswersIt) {
-  struct Case {
-    const char* when;
-    const char* typed_first;  // keys each answering what the screen shows
-    const char* warning;      // the warning that must still wait
-    bool head_read;
-  };
-  const Case cases[] = {
-      {"ahead of the read", "R", "Turn radio on before connecting the radio", false},
-      {"during the read", "R ", "Disconnect radio from Radio Interface Box", true},
-  };
-  for (const Case& c : cases) {
+  for (const WaitingKeyCase& c : kWaitingKeyCases) {
     HeadRig rig(Head(8192, false), Head(8192, true));
     rig.t.terminal.Type(c.typed_first).TypeAhead(" ");
     bool acquired = false;
@@ -123,7 +113,7 @@ TEST(HeadRead, OnlyAKeyPressedWhileAPowerWarningShowsAnswersIt) {
     EXPECT_FALSE(acquired) << c.when;
     EXPECT_TRUE(rig.t.terminal.ScriptEmpty()) << c.when;
     EXPECT_TRUE(rig.t.ScreenContains(c.warning)) << c.when;
-    EXPECT_EQ(rig.Front().Log().reads > 0, c.head_read) << c.when;
+    EXPECT_EQ(rig.Front().Log().reads > 0, c.device_read) << c.when;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "sim/demo_devices.hpp"
 #include "sim/simulated_bus.hpp"
 #include "sim/virtual_port.hpp"
+#include "tests/support/power_warning_cases.hpp"
 #include "tests/support/test_host.hpp"
 
 namespace map = CodePlugMap;
@@ -71,27 +72,16 @@ TEST(ReadRadio, TakesTheRadioAndPassesItsChecks) {
   EXPECT_EQ(rig.ports.Port(1).Opens(), rig.ports.Port(1).Closes());
 }
 
-// A key that was waiting before a power warning came up (typed ahead of the
-// read, or pressed during it) does not answer the warning unseen.
+// Keys already waiting when a power warning comes up answer neither warning.
 TEST(ReadRadio, OnlyAKeyPressedWhileAPowerWarningShowsAnswersIt) {
-  struct Case {
-    const char* when;
-    const char* typed_first;  // keys each answering what the screen shows
-    const char* warning;      // the warning that must still wait
-    bool radio_read;
-  };
-  const Case cases[] = {
-      {"ahead of the read", "R", "Turn radio on before connecting the radio", false},
-      {"during the read", "R ", "Disconnect radio from Radio Interface Box", true},
-  };
-  for (const Case& c : cases) {
+  for (const WaitingKeyCase& c : kWaitingKeyCases) {
     ReadRig rig(sim::DemoRadioImage(BusMap::kRadioSize8K));
     rig.t.terminal.Type(c.typed_first).TypeAhead(" ");
     EXPECT_FALSE(rig.t.RunScript([&] { InputSelection(*rig.program); })) << c.when;
     EXPECT_TRUE(rig.t.terminal.ScriptEmpty()) << c.when;
     EXPECT_TRUE(rig.t.ScreenContains(c.warning)) << c.when;
     EXPECT_FALSE(rig.t.ScreenContains("SYSTEM MENU")) << c.when;
-    EXPECT_EQ(rig.bus.Find(sim::kRadioName)->Log().reads > 0, c.radio_read) << c.when;
+    EXPECT_EQ(rig.bus.Find(sim::kRadioName)->Log().reads > 0, c.device_read) << c.when;
   }
 }
 
