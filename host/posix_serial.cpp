@@ -7,12 +7,15 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
 #include "host/bus_trace.hpp"
 #include "host/command_line.hpp"
+#include "host/fatal_signal.hpp"
 
 namespace host {
 
@@ -29,6 +32,65 @@ timespec ToTimespec(int64_t ns) {
   t.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
   t.tv_nsec = static_cast<long>(ns % 1'000'000'000);
   return t;
+}
+
+// What the fatal-signal path needs to give an open port back: its
+// descriptor, the settings it had, whether it has a DTR to drop and the
+// serial flags to put back. A slot is filled when a port opens, before any
+// setting changes, and emptied before the descriptor is closed, so a handler
+// never acts on a descriptor that was reused.
+struct PortRestoreSlot {
+  std::atomic<bool> claimed{false};
+  std::atomic<int> fd{-1};
+  termios saved{};
+  bool modem_lines = false;
+  std::atomic<bool> restore_serial{false};
+  serial_struct serial{};
+};
+
+// COM1 and COM2, with room for the ports of tests and tools.
+constexpr int kPortRestoreSlots = 4;
+std::array<PortRestoreSlot, kPortRestoreSlots> g_port_restore;
+
+// Async-signal-safe: DTR off, the serial flags and the line settings back,
+// exclusive use ended.
+void RestoreOpenPortsOnFatalSignal() {
+  for (PortRestoreSlot& slot : g_port_restore) {
+    const int fd = slot.fd.load();
+    if (fd < 0) continue;
+    if (slot.modem_lines) {
+      int dtr = TIOCM_DTR;
+      ioctl(fd, TIOCMBIC, &dtr);
+    }
+    if (slot.restore_serial.load()) ioctl(fd, TIOCSSERIAL, &slot.serial);
+    tcsetattr(fd, TCSANOW, &slot.saved);
+    ioctl(fd, TIOCNXCL);
+  }
+}
+
+// A free slot holding fd and its settings, or -1 when all are taken (the
+// port then relies on HUPCL alone to drop DTR).
+int ClaimRestoreSlot(int fd, const termios& saved, bool modem_lines) {
+  AddFatalSignalRestorer(RestoreOpenPortsOnFatalSignal);
+  for (int i = 0; i < kPortRestoreSlots; ++i) {
+    PortRestoreSlot& slot = g_port_restore[static_cast<size_t>(i)];
+    if (slot.claimed.exchange(true)) continue;
+    slot.saved = saved;
+    slot.modem_lines = modem_lines;
+    slot.restore_serial = false;
+    slot.fd = fd;
+    return i;
+  }
+  return -1;
+}
+
+void ReleaseRestoreSlot(int& index) {
+  if (index < 0) return;
+  PortRestoreSlot& slot = g_port_restore[static_cast<size_t>(index)];
+  slot.fd = -1;
+  slot.restore_serial = false;
+  slot.claimed = false;
+  index = -1;
 }
 
 class PosixSerialPorts : public SerialPorts {
@@ -101,6 +163,7 @@ LineOpenResult PosixSerialLine::Open() {
     Fail(std::string("cannot read the line settings: ") + std::strerror(err));
     return LineOpenResult::Unavailable;
   }
+  restore_slot_ = ClaimRestoreSlot(fd, saved_, modem_lines_);
   termios raw = saved_;
   cfmakeraw(&raw);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP);
@@ -114,6 +177,7 @@ LineOpenResult PosixSerialLine::Open() {
   cfsetospeed(&raw, B9600);
   if (tcsetattr(fd, TCSANOW, &raw) != 0) {
     const int err = errno;
+    ReleaseRestoreSlot(restore_slot_);
     close(fd);
     Fail(std::string("cannot set 9600 8N1: ") + std::strerror(err));
     return LineOpenResult::Unavailable;
@@ -127,8 +191,16 @@ LineOpenResult PosixSerialLine::Open() {
   if (ioctl(fd, TIOCGSERIAL, &serial) == 0) {
     saved_serial_flags_ = serial.flags;
     if ((serial.flags & ASYNC_LOW_LATENCY) == 0) {
+      if (restore_slot_ >= 0) {
+        PortRestoreSlot& slot = g_port_restore[static_cast<size_t>(restore_slot_)];
+        slot.serial = serial;
+        slot.restore_serial = true;
+      }
       serial.flags |= ASYNC_LOW_LATENCY;
       low_latency_set_ = ioctl(fd, TIOCSSERIAL, &serial) == 0;
+      if (restore_slot_ >= 0) {
+        g_port_restore[static_cast<size_t>(restore_slot_)].restore_serial = low_latency_set_;
+      }
     }
   }
   fd_ = fd;
@@ -151,6 +223,7 @@ void PosixSerialLine::Close() {
   tcsetattr(fd_, TCSANOW, &saved_);
   ioctl(fd_, TIOCNXCL);
   flock(fd_, LOCK_UN);
+  ReleaseRestoreSlot(restore_slot_);
   close(fd_);
   fd_ = -1;
   received_.clear();

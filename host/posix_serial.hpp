@@ -62,6 +62,8 @@ class PosixSerialLine : public SerialLine, public UnitClock {
   bool low_latency_set_ = false;
   int saved_serial_flags_ = 0;
   termios saved_{};
+  // This port's entry in the table the fatal-signal path restores from.
+  int restore_slot_ = -1;
   std::deque<uint8_t> received_;
   std::string error_;
 };

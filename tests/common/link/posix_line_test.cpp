@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 
 #include "common/link/bus_transaction.hpp"
 #include "host/command_line.hpp"
+#include "host/ncurses_terminal.hpp"
 #include "host/posix_serial.hpp"
 #include "tests/support/temp_drive.hpp"
 
@@ -87,6 +91,29 @@ struct PortOnTty {
   uint16_t port_word = 0;
   void Attach() { bus.ports = ports.get(); }
 };
+
+// Gives the tty settings nothing else uses (2400 baud, parity, canonical
+// input with echo), so that a test can tell whose settings it finds later.
+termios SetOwnSettings(int fd, speed_t speed = B2400) {
+  termios settings{};
+  tcgetattr(fd, &settings);
+  settings.c_lflag |= ICANON | ECHO;
+  settings.c_cflag |= PARENB;
+  cfsetispeed(&settings, speed);
+  cfsetospeed(&settings, speed);
+  tcsetattr(fd, TCSANOW, &settings);
+  tcgetattr(fd, &settings);
+  return settings;
+}
+
+void ExpectSameSettings(int fd, const termios& expected, const std::string& what) {
+  termios now{};
+  tcgetattr(fd, &now);
+  EXPECT_EQ(cfgetospeed(&now), cfgetospeed(&expected)) << what;
+  EXPECT_EQ(now.c_lflag, expected.c_lflag) << what;
+  EXPECT_EQ(now.c_cflag, expected.c_cflag) << what;
+  EXPECT_EQ(now.c_iflag, expected.c_iflag) << what;
+}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -181,14 +208,7 @@ TEST(PosixSerialLine, APseudoTerminalHasNoModemLines) {
 TEST(PosixSerialLine, CloseRestoresTheLineSettings) {
   PtyPair pty;
   if (!pty.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
-  termios before{};
-  tcgetattr(pty.Slave(), &before);
-  before.c_lflag |= ICANON | ECHO;
-  before.c_cflag |= PARENB;
-  cfsetispeed(&before, B2400);
-  cfsetospeed(&before, B2400);
-  tcsetattr(pty.Slave(), TCSANOW, &before);
-  tcgetattr(pty.Slave(), &before);
+  const termios before = SetOwnSettings(pty.Slave());
 
   host::PosixSerialLine line(pty.Path(), 132, 0);
   ASSERT_EQ(line.Open(), host::LineOpenResult::Opened);
@@ -198,13 +218,72 @@ TEST(PosixSerialLine, CloseRestoresTheLineSettings) {
   EXPECT_EQ(open_settings.c_lflag & (ICANON | ECHO), 0u);
   EXPECT_EQ(open_settings.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8));
   line.Close();
+  ExpectSameSettings(pty.Slave(), before, "after close");
+}
 
-  termios after{};
-  tcgetattr(pty.Slave(), &after);
-  EXPECT_EQ(cfgetospeed(&after), B2400);
-  EXPECT_EQ(after.c_lflag, before.c_lflag);
-  EXPECT_EQ(after.c_cflag, before.c_cflag);
-  EXPECT_EQ(after.c_iflag, before.c_iflag);
+// A program killed during a transfer: the signal path that gives the
+// terminal back gives the port its own settings back too, and a port closed
+// before the signal is left alone (its descriptor may serve something else
+// by then). The child is forked before any thread of this test starts.
+TEST(PosixSerialLine, AFatalSignalGivesAnOpenPortItsSettingsBack) {
+  struct KillCase {
+    int sig;
+    bool closed_first;
+  };
+  for (const KillCase& c : {KillCase{SIGTERM, false}, KillCase{SIGHUP, false},
+                            KillCase{SIGINT, false}, KillCase{SIGTERM, true}}) {
+    const std::string what =
+        std::string(strsignal(c.sig)) + (c.closed_first ? ", port closed first" : ", port open");
+    PtyPair port;
+    PtyPair screen;
+    if (!port.Ok() || !screen.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    ioctl(screen.Master(), TIOCSWINSZ, &size);
+    const termios before = SetOwnSettings(port.Slave());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      std::string error;
+      auto terminal = host::NcursesTerminal::OpenDevice(screen.Slave(), "xterm-256color", error);
+      if (!terminal) _exit(3);
+      host::PosixSerialLine line(port.Path(), 132, 0);
+      if (line.Open() != host::LineOpenResult::Opened) _exit(4);
+      if (c.closed_first) {
+        line.Close();
+        // Most likely the descriptor the port had, now in other hands.
+        const int again = open(port.Path().c_str(), O_RDWR | O_NOCTTY);
+        SetOwnSettings(again, B4800);
+      }
+      (void)!write(ready[1], "r", 1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    pollfd p{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool started = poll(&p, 1, 10'000) > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (!started) kill(child, SIGKILL);
+    int status = 0;
+    if (started) kill(child, c.sig);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot open a terminal";
+    ASSERT_TRUE(started) << what << ": the child did not get the port open, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status)) << what << ": status " << status;
+    EXPECT_EQ(WTERMSIG(status), c.sig) << what;
+    if (c.closed_first) {
+      termios marked{};
+      tcgetattr(port.Slave(), &marked);
+      EXPECT_EQ(cfgetospeed(&marked), B4800) << what;
+    } else {
+      ExpectSameSettings(port.Slave(), before, what);
+    }
+  }
 }
 
 TEST(PosixSerialLine, ALineThatGoesAwayEndsClearly) {
