@@ -71,10 +71,19 @@ const std::vector<OptionSpec>& Specs() {
          o.com2 = v;
          return std::string();
        }},
-      {"bus-latency-ms", "N",
-       "add N ms (0-1000) to every wait for an echo or a reply (slow USB adapters)",
+      {"bus-latency-ms", "N|auto",
+       "add N ms (0-1000) to every wait for an echo or a reply; auto (default): what the device "
+       "needs (0 on a built-in UART, more on a USB adapter or a pseudo-terminal)",
        [](ProgramOptions& o, const std::string& v) {
-         return ParseBounded(v, 0, 1000, o.bus_latency_ms);
+         if (v == "auto") {
+           o.bus_latency_auto = true;
+           o.bus_latency_ms = 0;
+           return std::string();
+         }
+         std::string refusal = ParseBounded(v, 0, 1000, o.bus_latency_ms);
+         if (!refusal.empty()) return refusal + " or auto";
+         o.bus_latency_auto = false;
+         return refusal;
        }},
       {"bus-unit-us", "N", "length of the bus time unit in microseconds (20-10000, default 132)",
        [](ProgramOptions& o, const std::string& v) {

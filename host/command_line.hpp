@@ -16,7 +16,10 @@ struct ProgramOptions {
   // The serial ports and the bus timing.
   std::string com1 = "/dev/ttyS0";
   std::string com2 = "/dev/ttyS1";
-  int bus_latency_ms = 0;
+  // --bus-latency-ms: auto, the allowance each port's kind of device needs
+  // (see serial_device.hpp), or a fixed number of ms.
+  bool bus_latency_auto = true;
+  int bus_latency_ms = 0;  // when not auto
   int bus_unit_us = 132;
   std::string bus_trace;  // empty: no trace
   bool simulate = false;  // the in-process simulated devices instead of a port

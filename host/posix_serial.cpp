@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
@@ -93,11 +95,26 @@ void ReleaseRestoreSlot(int& index) {
   index = -1;
 }
 
+// The allowance a device of this kind gets; a file that is no character
+// device is of no known kind.
+LatencyAllowance AutoAllowance(const struct stat& device, const std::string& sysfs_root) {
+  SerialDeviceClass kind;
+  if (S_ISCHR(device.st_mode)) {
+    kind = ClassifySerialDevice(sysfs_root, major(device.st_rdev), minor(device.st_rdev));
+  }
+  return AutoLatencyAllowance(kind);
+}
+
+std::optional<int> FixedLatency(const ProgramOptions& options) {
+  if (options.bus_latency_auto) return std::nullopt;
+  return options.bus_latency_ms;
+}
+
 class PosixSerialPorts : public SerialPorts {
  public:
   PosixSerialPorts(const ProgramOptions& options)
-      : com1_(options.com1, options.bus_unit_us, options.bus_latency_ms),
-        com2_(options.com2, options.bus_unit_us, options.bus_latency_ms) {}
+      : com1_(options.com1, options.bus_unit_us, FixedLatency(options)),
+        com2_(options.com2, options.bus_unit_us, FixedLatency(options)) {}
   SerialLine& Line(int com) override { return com == 2 ? com2_ : com1_; }
   UnitClock& Clock(int com) override { return com == 2 ? com2_ : com1_; }
 
@@ -108,10 +125,12 @@ class PosixSerialPorts : public SerialPorts {
 
 }  // namespace
 
-PosixSerialLine::PosixSerialLine(std::string device, int unit_us, int latency_ms)
+PosixSerialLine::PosixSerialLine(std::string device, int unit_us, std::optional<int> latency_ms,
+                                 std::string sysfs_root)
     : device_(std::move(device)),
       unit_ns_(static_cast<int64_t>(unit_us) * 1000),
-      latency_ns_(static_cast<int64_t>(latency_ms) * 1'000'000) {}
+      fixed_latency_ms_(latency_ms),
+      sysfs_root_(std::move(sysfs_root)) {}
 
 PosixSerialLine::~PosixSerialLine() {
   Close();
@@ -203,8 +222,35 @@ LineOpenResult PosixSerialLine::Open() {
       }
     }
   }
+  // Taken after the low-latency request, which shortens an FTDI adapter's
+  // latency timer.
+  struct stat status {};
+  if (fixed_latency_ms_) {
+    allowance_ = {*fixed_latency_ms_, "given"};
+  } else if (fstat(fd, &status) == 0) {
+    allowance_ = AutoAllowance(status, sysfs_root_);
+  } else {
+    allowance_ = AutoLatencyAllowance(SerialDeviceClass{});
+  }
+  latency_ns_ = static_cast<int64_t>(allowance_.ms) * 1'000'000;
   fd_ = fd;
   return LineOpenResult::Opened;
+}
+
+LatencyAllowance PosixSerialLine::Allowance() const {
+  if (fd_ >= 0) return allowance_;
+  if (fixed_latency_ms_) return {*fixed_latency_ms_, "given"};
+  struct stat status {};
+  if (stat(device_.c_str(), &status) != 0) status = {};
+  return AutoAllowance(status, sysfs_root_);
+}
+
+std::string PosixSerialLine::Settings() const {
+  const LatencyAllowance allowance = Allowance();
+  std::string text = device_ + ": 9600 8N1 raw, unit " + std::to_string(unit_ns_ / 1000) +
+                     " us, latency allowance " + std::to_string(allowance.ms) + " ms";
+  if (fixed_latency_ms_) return text + " (given)";
+  return text + " (auto: " + allowance.reason + ")";
 }
 
 void PosixSerialLine::Close() {

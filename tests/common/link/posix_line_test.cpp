@@ -74,9 +74,11 @@ class PtyPair {
 };
 
 struct PortOnTty {
-  explicit PortOnTty(const std::string& device, int latency_ms = 0) {
+  // Without latency_ms, the allowance is the automatic one.
+  explicit PortOnTty(const std::string& device, std::optional<int> latency_ms = std::nullopt) {
     options.com1 = device;
-    options.bus_latency_ms = latency_ms;
+    options.bus_latency_auto = !latency_ms;
+    options.bus_latency_ms = latency_ms.value_or(0);
     std::string error;
     ports = host::MakeSerialPorts(options, error);
   }
@@ -203,6 +205,29 @@ TEST(PosixSerialLine, APseudoTerminalHasNoModemLines) {
   line.SetDtr(true);
   EXPECT_FALSE(line.RingIndicator());
   line.Close();
+}
+
+// By default a pseudo-terminal gets a margin for the kernel's work queue
+// (kvsim answers through it); a number given overrides it.
+TEST(PosixSerialLine, TheAllowanceFitsTheDevice) {
+  PtyPair pty;
+  if (!pty.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
+  PortOnTty automatic(pty.Path());
+  PortOnTty given(pty.Path(), 3);
+  for (PortOnTty* port : {&automatic, &given}) {
+    host::SerialLine& line = port->ports->Line(1);
+    ASSERT_EQ(line.Open(), host::LineOpenResult::Opened);
+    const std::string settings = line.Settings();
+    EXPECT_EQ(settings.rfind(pty.Path() + ": 9600 8N1 raw, unit 132 us, latency allowance ", 0), 0u)
+        << settings;
+    if (port == &automatic) {
+      EXPECT_NE(settings.find("allowance 10 ms (auto: pseudo-terminal"), std::string::npos)
+          << settings;
+    } else {
+      EXPECT_NE(settings.find("allowance 3 ms (given)"), std::string::npos) << settings;
+    }
+    line.Close();
+  }
 }
 
 TEST(PosixSerialLine, CloseRestoresTheLineSettings) {
