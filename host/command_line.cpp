@@ -89,13 +89,23 @@ const std::vector<OptionSpec>& Specs() {
        [](ProgramOptions& o, const std::string& v) {
          return ParseBounded(v, 20, 10000, o.bus_unit_us);
        }},
-      {"bus-trace", "FILE", "write a timestamped trace of the serial bus to FILE",
+      {"bus-trace", "FILE",
+       "write a timestamped trace of the serial bus to FILE, one line per frame",
        [](ProgramOptions& o, const std::string& v) {
          if (v.empty()) return std::string("expected a file name");
          o.bus_trace = v;
          return std::string();
        }},
-      {"simulate", "", "use simulated bus devices (a demo 8K radio, its option boards, both control heads) instead of a serial port",
+      {"bus-trace-bytes", "",
+       "with --bus-trace: a line for every byte, DTR change and busy-line reading instead of "
+       "one per frame",
+       [](ProgramOptions& o, const std::string&) {
+         o.bus_trace_bytes = true;
+         return std::string();
+       }},
+      {"simulate", "",
+       "use simulated bus devices (a demo 8K radio, its option boards, both control heads) instead "
+       "of a serial port",
        [](ProgramOptions& o, const std::string&) {
          o.simulate = true;
          return std::string();
@@ -107,6 +117,10 @@ const std::vector<OptionSpec>& Specs() {
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options) {
+  if (argc > 0 && argv[0] != nullptr) {
+    const std::string_view path = argv[0];
+    options.program = std::string(path.substr(path.find_last_of('/') + 1));
+  }
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
     std::string value;

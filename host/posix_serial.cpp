@@ -402,7 +402,7 @@ PassCount PosixSerialLine::CountPasses(uint32_t window_us) {
 std::unique_ptr<SerialPorts> MakeSerialPorts(const ProgramOptions& options, std::string& error) {
   std::unique_ptr<SerialPorts> ports = std::make_unique<PosixSerialPorts>(options);
   if (options.bus_trace.empty()) return ports;
-  return TraceSerialPorts(std::move(ports), options.bus_trace, error);
+  return TraceSerialPorts(std::move(ports), options, error);
 }
 
 }  // namespace host

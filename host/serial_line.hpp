@@ -48,6 +48,9 @@ class SerialLine {
   virtual std::string Settings() const { return {}; }
   // Records a driver event (a transaction's outcome) in the line's trace.
   virtual void Note(std::string_view /*event*/) {}
+  // Marks the end of a frame in the line's trace, with what became of it
+  // ("accepted", or why it failed).
+  virtual void EndFrame(std::string_view /*outcome*/) {}
 };
 
 // What an answer wait may add: a wait for an echo or a reply gets the

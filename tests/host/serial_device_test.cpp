@@ -153,6 +153,10 @@ const DeviceCase kCases[] = {
      "unknown device (sh-sci)"},
 };
 
+void PrintTo(const DeviceCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class SerialDeviceTree : public testing::TestWithParam<DeviceCase> {
  protected:
   // Lays the case out under the scratch folder, with absolute links.

@@ -230,6 +230,35 @@ TEST(PosixSerialLine, TheAllowanceFitsTheDevice) {
   }
 }
 
+// The bus trace names the device and its allowance in its header, and again
+// at each open, where an automatic allowance is taken anew.
+TEST(PosixSerialLine, TheTraceTellsTheDeviceAndItsAllowance) {
+  PtyPair pty;
+  TempDrive folder;
+  if (!pty.Ok() || !folder.Ok()) GTEST_SKIP() << "no pseudo-terminals or scratch directory";
+  host::ProgramOptions options;
+  options.com1 = pty.Path();
+  options.com2 = folder.FilePath("absent");
+  options.bus_trace = folder.FilePath("bus.trace");
+  std::string error;
+  std::unique_ptr<host::SerialPorts> ports = host::MakeSerialPorts(options, error);
+  ASSERT_TRUE(ports) << error;
+  ASSERT_EQ(ports->Line(1).Open(), host::LineOpenResult::Opened);
+  ports->Line(1).Close();
+  ports.reset();
+  const std::string settings = pty.Path() +
+                               ": 9600 8N1 raw, unit 132 us, latency allowance 10 ms (auto: "
+                               "pseudo-terminal: 10 ms margin)";
+  const std::string trace = folder.ReadFile("bus.trace");
+  EXPECT_NE(trace.find("\n# COM1 " + settings + "\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("\n# COM2 " + options.com2 +
+                       ": 9600 8N1 raw, unit 132 us, latency "
+                       "allowance 26 ms (auto: unknown device"),
+            std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find(" COM1 open " + settings + "\n"), std::string::npos) << trace;
+}
+
 TEST(PosixSerialLine, CloseRestoresTheLineSettings) {
   PtyPair pty;
   if (!pty.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
