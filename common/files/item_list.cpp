@@ -68,6 +68,7 @@ KeyClass ItemList::Run(int first) {
         break;
       case KeyH:
         ShowHelp(current_);
+        current_ = ItemAfterHelp(current_);
         NormalVideo(console_);
         console_.Clear();
         DrawScreen(current_);

@@ -45,6 +45,9 @@ class ItemList {
   // read N/A, rows that do not exist at the moment). DrawScreen still draws
   // them: DrawItem writes what such a row shows.
   virtual bool ItemShown(int /*item*/) const { return true; }
+  // The item current when the screen is drawn again after help (by default
+  // the one help was asked on).
+  virtual int ItemAfterHelp(int item) const { return item; }
   // The ReadCommandKey key set of the screen.
   virtual int KeySet() const { return 4; }
   // False while the cursor must stay where it is (no band chosen yet).
