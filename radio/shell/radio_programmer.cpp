@@ -15,6 +15,7 @@
 #include "radio/editors/radio_settings_editor.hpp"
 #include "radio/editors/system_configuration.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/options/siren_screens.hpp"
 #include "radio/shell/output_selection.hpp"
 
 namespace {
@@ -45,6 +46,8 @@ struct MenuLine {
 constexpr int kMenuLines = 19;
 constexpr int kRadioLine = 1;
 constexpr int kMplLine = 2;
+constexpr int kSirenLine = 3;
+constexpr int kPublicAddressLine = 4;
 constexpr int kOutputSelectionLine = 17;
 constexpr int kInputSelectionLine = 18;
 constexpr int kExitLine = 19;
@@ -389,6 +392,12 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kMplLine:
       OperatorMplEditor(context);
+      break;
+    case kSirenLine:
+      SirenEditor(context);
+      break;
+    case kPublicAddressLine:
+      PublicAddressEditor(context);
       break;
     case kInputSelectionLine:
       if (ConfirmExit(console, 1,
