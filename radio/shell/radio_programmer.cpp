@@ -15,6 +15,7 @@
 #include "radio/editors/radio_settings_editor.hpp"
 #include "radio/editors/system_configuration.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/options/ptt_id_screens.hpp"
 #include "radio/options/siren_screens.hpp"
 #include "radio/shell/output_selection.hpp"
 
@@ -48,6 +49,7 @@ constexpr int kRadioLine = 1;
 constexpr int kMplLine = 2;
 constexpr int kSirenLine = 3;
 constexpr int kPublicAddressLine = 4;
+constexpr int kPttIdLine = 9;
 constexpr int kOutputSelectionLine = 17;
 constexpr int kInputSelectionLine = 18;
 constexpr int kExitLine = 19;
@@ -398,6 +400,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kPublicAddressLine:
       PublicAddressEditor(context);
+      break;
+    case kPttIdLine:
+      PttIdEditor(context);
       break;
     case kInputSelectionLine:
       if (ConfirmExit(console, 1,
