@@ -17,6 +17,7 @@
 #include "radio/model/radio_data_file.hpp"
 #include "radio/options/ptt_id_screens.hpp"
 #include "radio/options/siren_screens.hpp"
+#include "radio/options/single_tone.hpp"
 #include "radio/shell/output_selection.hpp"
 
 namespace {
@@ -50,6 +51,7 @@ constexpr int kMplLine = 2;
 constexpr int kSirenLine = 3;
 constexpr int kPublicAddressLine = 4;
 constexpr int kPttIdLine = 9;
+constexpr int kSingleToneLine = 11;
 constexpr int kOutputSelectionLine = 17;
 constexpr int kInputSelectionLine = 18;
 constexpr int kExitLine = 19;
@@ -403,6 +405,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kPttIdLine:
       PttIdEditor(context);
+      break;
+    case kSingleToneLine:
+      SingleToneEditor(context);
       break;
     case kInputSelectionLine:
       if (ConfirmExit(console, 1,
