@@ -1,5 +1,13 @@
 #include "common/files/item_list.hpp"
 
+void ClearRows(host::Console& console, int first, int last) {
+  NormalVideo(console);
+  for (int row = first; row <= last; ++row) {
+    console.GotoXY(1, row);
+    console.ClearToEndOfRow();
+  }
+}
+
 void ItemList::DrawNormal(int item) {
   NormalVideo(console_);
   DrawItem(item);

@@ -69,3 +69,7 @@ class ItemList {
   int current_ = 1;
   KeyClass last_key_ = KeyN;
 };
+
+// Blanks rows first .. last in normal video (a question or legend area of a
+// screen being replaced).
+void ClearRows(host::Console& console, int first, int last);
