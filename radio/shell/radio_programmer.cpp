@@ -405,9 +405,10 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
   return false;
 }
 
-// The system configuration step after every acquisition: loads the option
-// flags the menu and the editors read. False when the code plug holds data
-// out of range.
+// The system configuration step after every acquisition: the SYSTEM
+// CONFIGURATION screen, then the code plug reshaped to its choices; the
+// option flags it leaves are what the menu and the editors read. False when
+// the code plug holds data out of range.
 bool ConfigureSystem(RadioProgram& program) {
   OptionContext context = EditorContext(program);
   bool out_of_range = false;
