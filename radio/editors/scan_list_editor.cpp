@@ -145,10 +145,10 @@ class ScanStepScreen final : public ItemList {
     console.WriteAt(
         1, 21, "ENTER,INSert - Place mode on scan list      DELete - Remove mode from scan list");
     console.WriteAt(1, 22, "                      O - toggle operator select status");
-    console.WriteAt(1, 23,
-                    "     \x1A - Move cursor right one box           \x1B - Move cursor left one box");
-    console.WriteAt(1, 24,
-                    "     \x18 - Move cursor up one box              \x19 - Move cursor down one box ");
+    console.WriteAt(
+        1, 23, "     \x1A - Move cursor right one box           \x1B - Move cursor left one box");
+    console.WriteAt(
+        1, 24, "     \x18 - Move cursor up one box              \x19 - Move cursor down one box ");
     console.WriteAt(1, 25, "                              N - Go to next screen");
     console.SetForeground(kLightGrey);
     ShowHelpSection(context_.host, kHelpFile, 1);
