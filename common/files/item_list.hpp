@@ -33,7 +33,7 @@ class ItemList {
   virtual void DrawItem(int item) = 0;
   // Increment (true) or Decrement (false) on the item; may show a rule's
   // message and leave the value, and may redraw dependent items with
-  // DrawNormal. The loop redraws the item highlighted afterwards.
+  // DrawNormal. The loop draws the item with the cursor afterwards.
   virtual void ChangeItem(int item, bool increment) = 0;
   // The help screen of the item; the loop clears the screen and draws it
   // again with the same item current afterwards.

@@ -14,6 +14,7 @@
 #include "common/files/screen_primitives.hpp"
 #include "host/dos_files.hpp"
 #include "radio/model/mode_table.hpp"
+#include "tests/support/scan_plans.hpp"
 #include "tests/support/temp_drive.hpp"
 #include "tests/support/test_host.hpp"
 
@@ -59,27 +60,6 @@ std::vector<int> CursorModes(const host::TextScreen& s) {
     }
   }
   return found;
-}
-
-ScanPlan Plan(int p1, int p2, std::vector<int> np, bool s1 = false, bool s2 = false,
-              bool snp = false) {
-  ScanPlan p;
-  p.PriorityOne = p1;
-  p.PriorityTwo = p2;
-  for (int m : np) p.SetOnNpList(m, true);
-  p.PriorityOneSelect = s1;
-  p.PriorityTwoSelect = s2;
-  p.NpListSelect = snp;
-  return p;
-}
-
-void ExpectPlan(const ScanPlan& got, const ScanPlan& want, const std::string& what) {
-  EXPECT_EQ(got.PriorityOne, want.PriorityOne) << what;
-  EXPECT_EQ(got.PriorityTwo, want.PriorityTwo) << what;
-  EXPECT_EQ(got.NpList, want.NpList) << what;
-  EXPECT_EQ(got.PriorityOneSelect, want.PriorityOneSelect) << what;
-  EXPECT_EQ(got.PriorityTwoSelect, want.PriorityTwoSelect) << what;
-  EXPECT_EQ(got.NpListSelect, want.NpListSelect) << what;
 }
 
 class ScanListEditorTest : public ::testing::Test {
@@ -239,7 +219,7 @@ TEST_F(ScanListEditorTest, SixteenModesWrapInsideOneBoxAndDigitsMove) {
 }
 
 TEST_F(ScanListEditorTest, CursorKeepsItsModeFromStepToStep) {
-  Store(Plan(0, 0, {}));
+  Store(MakePlan(0, 0, {}));
   // Step 1 on mode 18, step 2 starts there; step 3 too.
   t.terminal.Press(Down).Press(Right).Type("\r").Type("N").Press(Left).Type("\r").Type("N");
   Run(20);
@@ -293,36 +273,36 @@ TEST_F(ScanListEditorTest, StepKeysBuildThePlan) {
   // clang-format off
   const KeyCase cases[] = {
       {"Enter, Ins and 0 place a mode in each step",
-       Plan(0, 0, {}), "REN RIN R0RREN", Plan(2, 3, {4, 6})},
+       MakePlan(0, 0, {}), "REN RIN R0RREN", MakePlan(2, 3, {4, 6})},
       {"a later Enter moves priority one",
-       Plan(0, 0, {}), "EREN N RRRREN", Plan(2, 0, {6})},
+       MakePlan(0, 0, {}), "EREN N RRRREN", MakePlan(2, 0, {6})},
       {"Del takes priority one off only on its cell",
-       Plan(3, 0, {9}), "RDRDN N", Plan(0, 0, {9})},
+       MakePlan(3, 0, {9}), "RDRDN N", MakePlan(0, 0, {9})},
       {"Del off priority one leaves it",
-       Plan(3, 0, {9}), "DN N N", Plan(3, 0, {9})},
+       MakePlan(3, 0, {9}), "DN N N", MakePlan(3, 0, {9})},
       {"Del in step 2 and step 3",
-       Plan(1, 2, {3, 4}), "N RDN RDN", Plan(1, 0, {4})},
+       MakePlan(1, 2, {3, 4}), "N RDN RDN", MakePlan(1, 0, {4})},
       {"O hands priority one to the operator",
-       Plan(4, 5, {6}), "ON N N", Plan(0, 5, {6}, true)},
+       MakePlan(4, 5, {6}), "ON N N", MakePlan(0, 5, {6}, true)},
       {"Enter with priority one operator-selectable is refused",
-       Plan(0, 0, {}, true), "EN N REN", Plan(0, 0, {2}, true), {p1_refused}},
+       MakePlan(0, 0, {}, true), "EN N REN", MakePlan(0, 0, {2}, true), {p1_refused}},
       {"O twice gives priority one back empty",
-       Plan(4, 0, {6}), "OON REN", Plan(0, 0, {2, 6})},
+       MakePlan(4, 0, {6}), "OON REN", MakePlan(0, 0, {2, 6})},
       {"priority one's cell is not a priority two",
-       Plan(1, 0, {}), "N EN RRRREN", Plan(1, 0, {5})},
+       MakePlan(1, 0, {}), "N EN RRRREN", MakePlan(1, 0, {5})},
       {"Enter with priority two operator-selectable is refused",
-       Plan(1, 0, {}, false, true), "N REN N", Plan(1, 0, {}, false, true), {p2_refused}},
+       MakePlan(1, 0, {}, false, true), "N REN N", MakePlan(1, 0, {}, false, true), {p2_refused}},
       {"O in step 2",
-       Plan(1, 3, {}), "N ON N", Plan(1, 0, {}, false, true)},
+       MakePlan(1, 3, {}), "N ON N", MakePlan(1, 0, {}, false, true)},
       {"priority cells are not NP members",
-       Plan(1, 2, {}), "N N EREN", Plan(1, 2, {})},
+       MakePlan(1, 2, {}), "N N EREN", MakePlan(1, 2, {})},
       {"Enter with the NP list operator-selectable is refused",
-       Plan(1, 0, {}, false, false, true), "N N RREN", Plan(1, 0, {}, false, false, true),
+       MakePlan(1, 0, {}, false, false, true), "N N RREN", MakePlan(1, 0, {}, false, false, true),
        {np_refused}},
       {"O in step 3 empties the list both ways",
-       Plan(1, 0, {2, 3}), "N N OON", Plan(1, 0, {})},
+       MakePlan(1, 0, {2, 3}), "N N OON", MakePlan(1, 0, {})},
       {"O in step 3 hands the list to the operator",
-       Plan(0, 0, {2, 3}), "N ON", Plan(0, 0, {}, false, false, true)},
+       MakePlan(0, 0, {2, 3}), "N ON", MakePlan(0, 0, {}, false, false, true)},
   };
   // clang-format on
   for (const KeyCase& c : cases) {
@@ -330,13 +310,13 @@ TEST_F(ScanListEditorTest, StepKeysBuildThePlan) {
     Store(c.stored);
     Script(t.terminal, c.keys);
     EXPECT_TRUE(Run(20)) << c.what;
-    ExpectPlan(Stored(), c.written, c.what);
+    EXPECT_EQ(Stored(), c.written) << c.what;
     EXPECT_EQ(MessageHistory(t), c.messages) << c.what;
   }
 }
 
 TEST_F(ScanListEditorTest, MarksAndOperatorSelectLineFollowEveryChange) {
-  Store(Plan(0, 3, {2, 5}, false, false, false));
+  Store(MakePlan(0, 3, {2, 5}, false, false, false));
   // The stored priority two moves up to priority one when the editor starts.
   // Step 1: Right, Enter on 2 (P1 now 2, P2 none); Right, Right, Enter on 4;
   // O; N. Step 2 is run: priority one is operator-selectable.
@@ -364,7 +344,7 @@ TEST_F(ScanListEditorTest, MarksAndOperatorSelectLineFollowEveryChange) {
 
 TEST_F(ScanListEditorTest, PriorityMarksWinOverTheListAndTheListHidesWhenOperatorSelect) {
   // Priority one on priority two's cell: " P1" is drawn last.
-  Store(Plan(2, 4, {6}));
+  Store(MakePlan(2, 4, {6}));
   t.terminal.Press(Right).Press(Right).Press(Right).Type("\r");
   Run(20);
   EXPECT_EQ(MarkAt(t.Screen(), 4), " P1");
@@ -372,7 +352,7 @@ TEST_F(ScanListEditorTest, PriorityMarksWinOverTheListAndTheListHidesWhenOperato
 
   // A list marked operator select shows no member, whatever its bits say.
   t.terminal = host::ScriptedTerminal{};
-  Store(Plan(1, 0, {6, 7}, false, false, true));
+  Store(MakePlan(1, 0, {6, 7}, false, false, true));
   Run(20);
   EXPECT_EQ(MarkAt(t.Screen(), 6), "   ");
   EXPECT_EQ(MarkAt(t.Screen(), 1), " P1");
@@ -380,7 +360,7 @@ TEST_F(ScanListEditorTest, PriorityMarksWinOverTheListAndTheListHidesWhenOperato
 }
 
 TEST_F(ScanListEditorTest, AMessageStaysUntilTheNextKey) {
-  Store(Plan(0, 0, {}, true));
+  Store(MakePlan(0, 0, {}, true));
   t.terminal.Type("\r").Press(Right);
   Run(20);
   EXPECT_EQ(Trim(AtKey(1).RowText(25)), kP1Refused);
@@ -393,35 +373,35 @@ TEST_F(ScanListEditorTest, AMessageStaysUntilTheNextKey) {
 TEST_F(ScanListEditorTest, NoPriorityOneSkipsStepTwoAndDropsPriorityTwo) {
   // Del takes priority one off; step 2 is skipped, priority two and its
   // operator-select flag go.
-  Store(Plan(1, 0, {}, false, true));
+  Store(MakePlan(1, 0, {}, false, true));
   t.terminal.Press(Del).Type("N").Press(Right).Type("\r").Type("N");
   ASSERT_TRUE(Run(20));
   EXPECT_EQ(AtKey(2).TextAt(1, 23, 27), "     Enter Nonpriority list");
   EXPECT_EQ(AtKey(2).TextAt(35, 23, 46), "OPERATOR SELECT PARAMETERS : " + std::string(17, ' '));
-  ExpectPlan(Stored(), Plan(0, 0, {2}), "step 2 skipped");
+  EXPECT_EQ(Stored(), MakePlan(0, 0, {2})) << "step 2 skipped";
   EXPECT_EQ(StepTones(), 1);
 }
 
 TEST_F(ScanListEditorTest, OperatorSelectPriorityOneStillOpensStepTwo) {
-  Store(Plan(0, 0, {}, true));
+  Store(MakePlan(0, 0, {}, true));
   t.terminal.Type("N").Press(Right).Type("\r").Type("N").Type("N");
   ASSERT_TRUE(Run(20));
   EXPECT_EQ(AtKey(1).TextAt(1, 23, 28), "     Enter Priority Two Mode");
-  ExpectPlan(Stored(), Plan(0, 2, {}, true), "priority two without a fixed priority one");
+  EXPECT_EQ(Stored(), MakePlan(0, 2, {}, true)) << "priority two without a fixed priority one";
   EXPECT_EQ(StepTones(), 2);
 }
 
 TEST_F(ScanListEditorTest, PriorityOneOnPriorityTwoClearsItAtStepTwo) {
-  Store(Plan(1, 3, {}));
+  Store(MakePlan(1, 3, {}));
   t.terminal.Press(Right).Press(Right).Type("\r").Type("N").Type("N").Type("N");
   ASSERT_TRUE(Run(20));
   EXPECT_EQ(MarkAt(AtKey(4), 3), " P1");
   EXPECT_EQ(MarkAt(AtKey(4), 1), "   ");
-  ExpectPlan(Stored(), Plan(3, 0, {}), "priority two equal to priority one");
+  EXPECT_EQ(Stored(), MakePlan(3, 0, {})) << "priority two equal to priority one";
 }
 
 TEST_F(ScanListEditorTest, TonesAfterStepsOneAndTwoOnly) {
-  Store(Plan(1, 0, {2}));
+  Store(MakePlan(1, 0, {2}));
   t.terminal.Type("N").Type("N").Type("N");
   ASSERT_TRUE(Run(20));
   ASSERT_EQ(t.terminal.Tones().size(), 2u);
@@ -438,12 +418,12 @@ TEST_F(ScanListEditorTest, MinimumRuleOnLeavingTheList) {
     bool refused;
   };
   const Case cases[] = {
-      {"nothing to scan", Plan(0, 0, {}), true},
-      {"priority one alone", Plan(5, 0, {}), false},
-      {"one NP member alone", Plan(0, 0, {9}), false},
-      {"the operator fills the list", Plan(0, 0, {}, false, false, true), false},
-      {"the operator chooses priority one", Plan(0, 0, {}, true), false},
-      {"priority two alone is no priority one", Plan(0, 0, {}, false, true), true},
+      {"nothing to scan", MakePlan(0, 0, {}), true},
+      {"priority one alone", MakePlan(5, 0, {}), false},
+      {"one NP member alone", MakePlan(0, 0, {9}), false},
+      {"the operator fills the list", MakePlan(0, 0, {}, false, false, true), false},
+      {"the operator chooses priority one", MakePlan(0, 0, {}, true), false},
+      {"priority two alone is no priority one", MakePlan(0, 0, {}, false, true), true},
   };
   for (const Case& c : cases) {
     t.terminal = host::ScriptedTerminal{};
@@ -455,7 +435,7 @@ TEST_F(ScanListEditorTest, MinimumRuleOnLeavingTheList) {
     if (!c.refused) continue;
     EXPECT_EQ(Trim(t.Row(25)), kMinimum) << c.what;
     EXPECT_EQ(t.Text(1, 23, 27), "     Enter Nonpriority list") << c.what;
-    ExpectPlan(Stored(), c.stored, c.what + ": nothing stored");
+    EXPECT_EQ(Stored(), c.stored) << c.what + ": nothing stored";
   }
 }
 
@@ -463,13 +443,13 @@ TEST_F(ScanListEditorTest, RefusedMinimumThenAMemberLeaves) {
   t.terminal.Type("N").Type("N").Press(Right).Type("\r").Type("N");
   ASSERT_TRUE(Run(20));
   EXPECT_EQ(MessageHistory(t), std::vector<std::string>{std::string(kMinimum)});
-  ExpectPlan(Stored(), Plan(0, 0, {2}), "after the refusal");
+  EXPECT_EQ(Stored(), MakePlan(0, 0, {2})) << "after the refusal";
 }
 
 // --- Write-back -----------------------------------------------------------
 
 TEST_F(ScanListEditorTest, NothingIsStoredBeforeTheLastStepEnds) {
-  Store(Plan(2, 0, {3}));
+  Store(MakePlan(2, 0, {3}));
   const CodePlug before = plug;
   // Step 1 and step 2 change the working copy; the script ends in step 3.
   t.terminal.Press(Right).Press(Right).Type("\r").Type("N").Press(Right).Type("\r").Type("N");
@@ -481,7 +461,7 @@ TEST_F(ScanListEditorTest, NothingIsStoredBeforeTheLastStepEnds) {
 TEST_F(ScanListEditorTest, TheRepairedPlanReplacesTheStoredOneAndNothingElse) {
   // From a file: members above the user count, priority two above it, a
   // priority one also on the list.
-  Store(Plan(4, 30, {4, 5, 12, 25, 40}));
+  Store(MakePlan(4, 30, {4, 5, 12, 25, 40}));
   const int record = plug.ModeRecord(kEditedMode);
   auto plan_byte = [](int field) {
     return field == map::ModeScanByte || field == map::ModePriorityOne ||
@@ -494,7 +474,7 @@ TEST_F(ScanListEditorTest, TheRepairedPlanReplacesTheStoredOneAndNothingElse) {
   const CodePlug before = plug;
   t.terminal.Type("N").Type("N").Type("N");
   ASSERT_TRUE(Run(20));
-  ExpectPlan(Stored(), Plan(4, 0, {5, 12}), "repaired");
+  EXPECT_EQ(Stored(), MakePlan(4, 0, {5, 12})) << "repaired";
   EXPECT_EQ(plug.Byte(record + map::ModeScanByte) & 0x1F, kOtherScanBits);
   for (int i = 0; i < kImageSize; ++i) {
     if (plan_byte(i - record)) continue;
@@ -522,7 +502,7 @@ class ScanListHelpTest : public ScanListEditorTest {
 };
 
 TEST_F(ScanListHelpTest, HelpShowsTheLegendAndTheStepGoesOn) {
-  Store(Plan(0, 0, {}));
+  Store(MakePlan(0, 0, {}));
   // Step 1 on mode 3, help, a refused key, N back, Enter, N; then two N.
   t.terminal.Press(Right).Press(Right).Type("H").Type("X").Type("N").Type("\r").Type("N");
   t.terminal.Type("N").Type("N");
@@ -552,7 +532,7 @@ TEST_F(ScanListHelpTest, HelpShowsTheLegendAndTheStepGoesOn) {
   EXPECT_EQ(CursorModes(back), std::vector<int>{3});
   EXPECT_EQ(back.TextAt(CellColumn(16), 4, 3), " 16");
   EXPECT_EQ(Trim(back.RowText(21)), "");
-  ExpectPlan(Stored(), Plan(3, 0, {}), "Enter after help still sets priority one");
+  EXPECT_EQ(Stored(), MakePlan(3, 0, {})) << "Enter after help still sets priority one";
 }
 
 }  // namespace

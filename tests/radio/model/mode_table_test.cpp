@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "radio/model/squelch_codes.hpp"
+#include "tests/support/scan_plans.hpp"
 
 namespace {
 
@@ -245,48 +246,35 @@ TEST(FixScanList, RepairRule) {
     int user_count;
     ScanPlan after;
   };
-  auto Plan = [](int p1, int p2, std::vector<int> np, bool s1 = false, bool s2 = false,
-                 bool snp = false) {
-    ScanPlan p;
-    p.PriorityOne = p1;
-    p.PriorityTwo = p2;
-    for (int m : np) p.SetOnNpList(m, true);
-    p.PriorityOneSelect = s1;
-    p.PriorityTwoSelect = s2;
-    p.NpListSelect = snp;
-    return p;
-  };
   // Capacity 32 (2K) throughout: list bits 33 .. 64 name no mode.
   const Case cases[] = {
-      {"priority modes leave the NP list", Plan(2, 3, {1, 2, 3, 4}), 8, Plan(2, 3, {1, 4})},
-      {"NP members above the user count go", Plan(0, 0, {1, 9, 32}), 8, Plan(0, 0, {1})},
-      {"a full table keeps every member", Plan(0, 0, {1, 31, 32}), 32, Plan(0, 0, {1, 31, 32})},
-      {"operator-select priority one is 0", Plan(2, 3, {2}, true), 8, Plan(0, 3, {2}, true)},
-      {"operator-select priority one does not take priority two", Plan(0, 3, {}, true), 8,
-       Plan(0, 3, {}, true)},
-      {"operator-select priority two is 0 and stays on the list", Plan(2, 3, {3}, false, true), 8,
-       Plan(2, 0, {3}, false, true)},
-      {"lost priority one takes priority two", Plan(9, 3, {}), 8, Plan(3, 0, {})},
-      {"priority two moves up, its list bit already gone", Plan(0, 5, {5, 6}), 8, Plan(5, 0, {6})},
-      {"priority two equal to priority one", Plan(4, 4, {}), 8, Plan(4, 0, {})},
-      {"both above the user count", Plan(9, 10, {}), 8, Plan(0, 0, {})},
-      {"priority above the user count, its bit cleared with the rest", Plan(20, 0, {3, 20}), 8,
-       Plan(0, 0, {3})},
-      {"priority above the capacity leaves the list bits alone", Plan(40, 2, {2, 3, 40}), 8,
-       Plan(2, 0, {3, 40})},
-      {"priority past the 64 list bits", Plan(200, 0, {1}), 8, Plan(0, 0, {1})},
-      {"operator-select NP list keeps its members", Plan(0, 0, {2}, false, false, true), 8,
-       Plan(0, 0, {2}, false, false, true)},
+      {"priority modes leave the NP list", MakePlan(2, 3, {1, 2, 3, 4}), 8, MakePlan(2, 3, {1, 4})},
+      {"NP members above the user count go", MakePlan(0, 0, {1, 9, 32}), 8, MakePlan(0, 0, {1})},
+      {"a full table keeps every member", MakePlan(0, 0, {1, 31, 32}), 32,
+       MakePlan(0, 0, {1, 31, 32})},
+      {"operator-select priority one is 0", MakePlan(2, 3, {2}, true), 8,
+       MakePlan(0, 3, {2}, true)},
+      {"operator-select priority one does not take priority two", MakePlan(0, 3, {}, true), 8,
+       MakePlan(0, 3, {}, true)},
+      {"operator-select priority two is 0 and stays on the list", MakePlan(2, 3, {3}, false, true),
+       8, MakePlan(2, 0, {3}, false, true)},
+      {"lost priority one takes priority two", MakePlan(9, 3, {}), 8, MakePlan(3, 0, {})},
+      {"priority two moves up, its list bit already gone", MakePlan(0, 5, {5, 6}), 8,
+       MakePlan(5, 0, {6})},
+      {"priority two equal to priority one", MakePlan(4, 4, {}), 8, MakePlan(4, 0, {})},
+      {"both above the user count", MakePlan(9, 10, {}), 8, MakePlan(0, 0, {})},
+      {"priority above the user count, its bit cleared with the rest", MakePlan(20, 0, {3, 20}), 8,
+       MakePlan(0, 0, {3})},
+      {"priority above the capacity leaves the list bits alone", MakePlan(40, 2, {2, 3, 40}), 8,
+       MakePlan(2, 0, {3, 40})},
+      {"priority past the 64 list bits", MakePlan(200, 0, {1}), 8, MakePlan(0, 0, {1})},
+      {"operator-select NP list keeps its members", MakePlan(0, 0, {2}, false, false, true), 8,
+       MakePlan(0, 0, {2}, false, false, true)},
   };
   for (const Case& c : cases) {
     ScanPlan plan = c.before;
     FixScanList(plan, c.user_count, 32);
-    EXPECT_EQ(plan.PriorityOne, c.after.PriorityOne) << c.what;
-    EXPECT_EQ(plan.PriorityTwo, c.after.PriorityTwo) << c.what;
-    EXPECT_EQ(plan.NpList, c.after.NpList) << c.what;
-    EXPECT_EQ(plan.PriorityOneSelect, c.after.PriorityOneSelect) << c.what;
-    EXPECT_EQ(plan.PriorityTwoSelect, c.after.PriorityTwoSelect) << c.what;
-    EXPECT_EQ(plan.NpListSelect, c.after.NpListSelect) << c.what;
+    EXPECT_EQ(plan, c.after) << c.what;
   }
 }
 
