@@ -1,5 +1,12 @@
 #include "common/files/item_list.hpp"
 
+void DrawHelpKeyLegend(host::Console& console) {
+  console.WriteAt(
+      1, 20, "     \x1A - Increment selected value            \x1B - Decrement selected value");
+  console.WriteAt(
+      1, 22, "     \x18 - Move cursor up one line             \x19 - Move cursor down one line");
+}
+
 void ItemList::DrawNormal(int item) {
   NormalVideo(console_);
   DrawItem(item);

@@ -8,6 +8,9 @@
 #include "common/files/screen_primitives.hpp"
 #include "host/console.hpp"
 
+// The arrow-key legend of the editors' help screens, on rows 20 and 22.
+void DrawHelpKeyLegend(host::Console& console);
+
 class ItemList {
  public:
   explicit ItemList(host::Console& console) : console_(console) {}
