@@ -64,10 +64,7 @@ void ShowOptionHelp(OptionContext& context, std::string_view prefix, int section
   console.Clear();
   const std::string_view back = OptionHelpReturnLine(context.options, return_kind);
   if (!back.empty()) console.WriteAt(1, 1, back);
-  console.WriteAt(
-      1, 20, "     \x1A - Increment selected value            \x1B - Decrement selected value");
-  console.WriteAt(
-      1, 22, "     \x18 - Move cursor up one line             \x19 - Move cursor down one line");
+  DrawHelpKeyLegend(console);
   console.WriteAt(30, 24, "N - Go to next screen");
   console.SetForeground(kLightGrey);
   ShowHelpSection(context.host, std::string(prefix) + "INFO.HLP", section);

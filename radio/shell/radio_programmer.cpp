@@ -11,6 +11,8 @@
 #include "common/files/worksheet.hpp"
 #include "common/link/eeprom_transfer.hpp"
 #include "host/dos_files.hpp"
+#include "radio/editors/operator_mpl_editor.hpp"
+#include "radio/editors/radio_settings_editor.hpp"
 #include "radio/editors/system_configuration.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
@@ -42,6 +44,8 @@ struct MenuLine {
 };
 
 constexpr int kMenuLines = 19;
+constexpr int kRadioLine = 1;
+constexpr int kMplLine = 2;
 constexpr int kOutputSelectionLine = 17;
 constexpr int kInputSelectionLine = 18;
 constexpr int kExitLine = 19;
@@ -379,7 +383,14 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
     ShowError(console, "Option not selected on System Menu.");
     return false;
   }
+  OptionContext context = EditorContext(program);
   switch (line) {
+    case kRadioLine:
+      RadioSettingsEditor(context);
+      break;
+    case kMplLine:
+      OperatorMplEditor(context);
+      break;
     case kInputSelectionLine:
       if (ConfirmExit(console, 1,
                       "         Are you sure you would like input a new data file?  (Y/N)")) {
