@@ -391,13 +391,11 @@ class HeadMenuScreen : public ItemList {
     host::Console& console = Console();
     console.SetBackground(kBlack);
     console.Clear();
+    DrawTitleRow(console, "SYSTEM MENU", "H  for help", "Conventional ORLIND K4400", 30);
     console.SetForeground(kWhite);
-    console.WriteAt(1, 1, "SYSTEM MENU");
-    console.WriteAt(65, 1, "H  for help");
     DrawArrowLine(console);
     console.WriteAt(31, 24, "N - Go to next screen");
     console.SetForeground(kLightGrey);
-    console.WriteAt(30, 1, "Conventional ORLIND K4400");
   }
   void DrawItem(int item) override { DrawMenuItem(program_, item); }
   void ChangeItem(int /*item*/, bool /*increment*/) override {}

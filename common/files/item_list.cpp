@@ -15,6 +15,16 @@ void DrawHelpKeyLegend(host::Console& console) {
       1, 22, "     \x18 - Move cursor up one line             \x19 - Move cursor down one line");
 }
 
+void DrawTitleRow(host::Console& console, std::string_view title, std::string_view help_hint,
+                  std::string_view radio_name, int radio_column) {
+  console.SetBackground(kBlack);
+  console.SetForeground(kWhite);
+  console.WriteAt(1, 1, title);
+  console.WriteAt(65, 1, help_hint);
+  console.SetForeground(kLightGrey);
+  console.WriteAt(radio_column, 1, radio_name);
+}
+
 void ItemList::DrawNormal(int item) {
   NormalVideo(console_);
   DrawItem(item);

@@ -154,7 +154,7 @@ void SystemConfigurationScreen::DrawLegend() {
 }
 
 void SystemConfigurationScreen::DrawFrame() {
-  DrawOptionTitle(Console(), "SYSTEM CONFIGURATION", kHelpHint, kRadioName, 32);
+  DrawTitleRow(Console(), "SYSTEM CONFIGURATION", kHelpHint, kRadioName, 32);
   DrawLegend();
 }
 

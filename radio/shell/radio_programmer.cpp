@@ -440,14 +440,9 @@ class SystemMenuScreen : public ItemList {
  protected:
   int ItemCount() const override { return kMenuLines; }
   void DrawFrame() override {
-    host::Console& console = Console();
-    console.SetBackground(kBlack);
-    console.Clear();
-    console.SetForeground(kWhite);
-    console.WriteAt(1, 1, "SYSTEM MENU");
-    console.WriteAt(65, 1, "H  for help");
-    console.SetForeground(kLightGrey);
-    console.WriteAt(30, 1, "Conventional ORLIND K4400");
+    Console().SetBackground(kBlack);
+    Console().Clear();
+    DrawTitleRow(Console(), "SYSTEM MENU", kHelpHint, kRadioName, 30);
   }
   void DrawItem(int line) override { DrawMenuLine(program_, line); }
   void ChangeItem(int /*line*/, bool /*increment*/) override {}
