@@ -10,8 +10,9 @@
 #include "common/files/worksheet.hpp"
 #include "common/link/eeprom_transfer.hpp"
 #include "host/dos_files.hpp"
-#include "radio/model/code_plug_check.hpp"
 #include "radio/editors/system_configuration.hpp"
+#include "radio/editors/user_mode_editor.hpp"
+#include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
 #include "radio/shell/output_selection.hpp"
 
@@ -41,6 +42,7 @@ struct MenuLine {
 };
 
 constexpr int kMenuLines = 19;
+constexpr int kUserModeLine = 15;
 constexpr int kOutputSelectionLine = 17;
 constexpr int kInputSelectionLine = 18;
 constexpr int kExitLine = 19;
@@ -392,6 +394,11 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
         return true;
       }
       break;
+    case kUserModeLine: {
+      OptionContext context = EditorContext(program);
+      UserModeEditor(context);
+      break;
+    }
     case kOutputSelectionLine:
       OutputSelection(program);
       break;
