@@ -46,7 +46,7 @@ void ShowModeHelp(OptionContext& context, std::string_view return_line, std::str
   console.SetForeground(kWhite);
   console.Clear();
   console.WriteAt(1, 1, return_line);
-  DrawHelpArrowLegend(console);
+  DrawHelpKeyLegend(console);
   console.WriteAt(1, 24, "                              N - Go to next menu");
   console.SetForeground(kLightGrey);
   ShowHelpSection(context.host, file, section);

@@ -57,13 +57,6 @@ std::string_view OptionHelpReturnLine(const InstalledOptions& options, int retur
   return kReturnLines[return_kind - 1];
 }
 
-void DrawHelpArrowLegend(host::Console& console) {
-  console.WriteAt(
-      1, 20, "     \x1A - Increment selected value            \x1B - Decrement selected value");
-  console.WriteAt(
-      1, 22, "     \x18 - Move cursor up one line             \x19 - Move cursor down one line");
-}
-
 void ShowOptionHelp(OptionContext& context, std::string_view prefix, int section, int return_kind) {
   host::Console& console = context.host.console;
   console.SetBackground(kBlack);
@@ -71,7 +64,7 @@ void ShowOptionHelp(OptionContext& context, std::string_view prefix, int section
   console.Clear();
   const std::string_view back = OptionHelpReturnLine(context.options, return_kind);
   if (!back.empty()) console.WriteAt(1, 1, back);
-  DrawHelpArrowLegend(console);
+  DrawHelpKeyLegend(console);
   console.WriteAt(30, 24, "N - Go to next screen");
   console.SetForeground(kLightGrey);
   ShowHelpSection(context.host, std::string(prefix) + "INFO.HLP", section);

@@ -40,9 +40,6 @@ void DrawOptionTitle(host::Console& console, std::string_view title, std::string
 inline constexpr std::string_view kRadioName = "Conventional ORLIND K4400";
 inline constexpr std::string_view kHelpHint = "H  for help";
 
-// Rows 20 and 22 of the help panels: what the arrow keys do.
-void DrawHelpArrowLegend(host::Console& console);
-
 // The help panel: the return line of return_kind on row 1, the key legend,
 // then section `section` of the help file prefix + "INFO.HLP"; waits for N.
 void ShowOptionHelp(OptionContext& context, std::string_view prefix, int section, int return_kind);

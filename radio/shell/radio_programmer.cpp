@@ -10,6 +10,8 @@
 #include "common/files/worksheet.hpp"
 #include "common/link/eeprom_transfer.hpp"
 #include "host/dos_files.hpp"
+#include "radio/editors/operator_mpl_editor.hpp"
+#include "radio/editors/radio_settings_editor.hpp"
 #include "radio/editors/system_configuration.hpp"
 #include "radio/editors/user_mode_editor.hpp"
 #include "radio/model/code_plug_check.hpp"
@@ -42,6 +44,8 @@ struct MenuLine {
 };
 
 constexpr int kMenuLines = 19;
+constexpr int kRadioLine = 1;
+constexpr int kMplLine = 2;
 constexpr int kUserModeLine = 15;
 constexpr int kOutputSelectionLine = 17;
 constexpr int kInputSelectionLine = 18;
@@ -380,7 +384,14 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
     ShowError(console, "Option not selected on System Menu.");
     return false;
   }
+  OptionContext context = EditorContext(program);
   switch (line) {
+    case kRadioLine:
+      RadioSettingsEditor(context);
+      break;
+    case kMplLine:
+      OperatorMplEditor(context);
+      break;
     case kInputSelectionLine:
       if (ConfirmExit(console, 1,
                       "         Are you sure you would like input a new data file?  (Y/N)")) {
@@ -394,11 +405,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
         return true;
       }
       break;
-    case kUserModeLine: {
-      OptionContext context = EditorContext(program);
+    case kUserModeLine:
       UserModeEditor(context);
       break;
-    }
     case kOutputSelectionLine:
       OutputSelection(program);
       break;
