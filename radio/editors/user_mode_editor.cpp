@@ -9,6 +9,7 @@
 #include "common/files/screen_primitives.hpp"
 #include "radio/editors/mode_items.hpp"
 #include "radio/editors/mode_slaved_rows.hpp"
+#include "radio/editors/scan_list_editor.hpp"
 #include "radio/model/mode_table.hpp"
 #include "radio/model/squelch_codes.hpp"
 
@@ -41,6 +42,10 @@ constexpr std::string_view kLegend[] = {
 };
 constexpr int kLegendRow = 3;
 
+// The help file of each screen; on screen 4 the section is the item less one.
+constexpr std::array<std::string_view, kScreenCount> kHelpFiles = {"KVUMODE.HLP", "KVSCANM.HLP",
+                                                                   "KVUENC.HLP", "KVAENC3.HLP"};
+
 constexpr std::string_view kHelpReturn =
     "                  Press  N  to return to USER MODE PROGRAMMING";
 
@@ -48,8 +53,11 @@ constexpr std::string_view kHelpReturn =
 // the screen's file, and M, J, C, N, Q as the keys that leave it.
 class UserModeScreen : public ItemList {
  public:
-  UserModeScreen(OptionContext& context, int mode, std::string_view help_file)
-      : ItemList(context.host.console), context_(context), mode_(mode), help_file_(help_file) {}
+  UserModeScreen(OptionContext& context, int mode, int screen)
+      : ItemList(context.host.console),
+        context_(context),
+        mode_(mode),
+        help_file_(kHelpFiles[static_cast<size_t>(screen - 1)]) {}
 
  protected:
   int KeySet() const override { return 5; }
@@ -83,7 +91,7 @@ class UserModeScreen : public ItemList {
 class ModeSettingsScreen : public UserModeScreen {
  public:
   ModeSettingsScreen(OptionContext& context, int mode)
-      : UserModeScreen(context, mode, "KVUMODE.HLP"), working_(ModeCodes(context.plug, mode)) {}
+      : UserModeScreen(context, mode, 1), working_(ModeCodes(context.plug, mode)) {}
 
  protected:
   enum Item {
@@ -230,8 +238,7 @@ class ModeSettingsScreen : public UserModeScreen {
 // Screen 2: the scan settings of ModeScanByte and the scan list.
 class ScanSettingsScreen : public UserModeScreen {
  public:
-  ScanSettingsScreen(OptionContext& context, int mode)
-      : UserModeScreen(context, mode, "KVSCANM.HLP") {}
+  ScanSettingsScreen(OptionContext& context, int mode) : UserModeScreen(context, mode, 2) {}
 
  protected:
   enum Item { kScanEnable = 1, kScanList, kScanSquelch, kTalkback };
@@ -297,15 +304,19 @@ class ScanSettingsScreen : public UserModeScreen {
  private:
   int Bits(ModeBits bits) const { return ReadModeBits(Plug(), mode_, bits); }
   // The scan plan of this mode; the screen is drawn again afterwards.
-  void OpenScanList() { Beep(Console()); }
+  void OpenScanList() {
+    ScanListEditor(context_, mode_, UserModeLimit(Plug()));
+    NormalVideo(Console());
+    Console().Clear();
+    DrawScreen(CurrentItem());
+  }
 };
 
 // Screen 3: the per-mode values of the mode-slaved option settings, under
 // a heading per option family.
 class SlavedSettingsScreen : public UserModeScreen {
  public:
-  SlavedSettingsScreen(OptionContext& context, int mode)
-      : UserModeScreen(context, mode, "KVUENC.HLP") {}
+  SlavedSettingsScreen(OptionContext& context, int mode) : UserModeScreen(context, mode, 3) {}
 
   static constexpr int kFirstValueRow = 2;
 

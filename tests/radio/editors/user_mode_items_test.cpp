@@ -264,4 +264,23 @@ TEST_F(UserModeEditorTest, ScanListNeedsScanEnabled) {
   EXPECT_EQ(Value(Last(), 2, 17), " ***             ");
 }
 
+TEST_F(UserModeEditorTest, ScanListOpensTheScanListEditorAndRedrawsTheScreen) {
+  SetRecordByte(2, kScan, 0x06);
+  // Mode 2, screen 2, SCAN LIST; in the scan list editor: Right, Enter
+  // (priority one = mode 2's cursor cell 2), then N through its three steps.
+  Run("MN" + kDown + kIncrement + "6\r" + "NNN" + "Q");
+  EXPECT_EQ(RecordByte(2, map::ModePriorityOne), 2);
+  EXPECT_EQ(RecordByte(1, map::ModePriorityOne), 0);
+  const host::TextScreen& back = Last();
+  EXPECT_EQ(back.TextAt(kLabelColumn, RowOf(1), 34), " SCAN ENABLE......................");
+  EXPECT_EQ(back.TextAt(35, 1, 13), "USER MODE : 2");
+  EXPECT_TRUE(Highlighted(back, 2));
+  EXPECT_EQ(Trim(back.RowText(23)), "") << "nothing of the scan list editor is left";
+  bool grid = false;
+  for (const host::TextScreen& s : t.terminal.Snapshots()) {
+    grid = grid || s.RowText(23).find("Enter Priority One Mode") != std::string::npos;
+  }
+  EXPECT_TRUE(grid) << "the scan list editor ran";
+}
+
 }  // namespace
