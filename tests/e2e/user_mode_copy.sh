@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # kvedit end to end through the user mode editor: a new 2K code plug in band
-# 8 (UHF 450-470), SYSTEM MENU line 15, mode 1 gets a transmit and a receive
+# 12 (806-870), SYSTEM MENU line 15, mode 1 gets a transmit and a receive
 # frequency and PL 1Z both ways, C copies it to all user modes (L), J shows
 # the last mode carrying it, OUTPUT SELECTION saves the code plug. Every
 # mode record of the saved image holds both frequencies and points to the
@@ -22,11 +22,11 @@ readonly CODE_LIST=0x0700
 
 # ---- getting a code plug with a band ------------------------------------
 
-# A blank 2K code plug in band 8 as a data file (size class 1, the image,
+# A blank 2K code plug in band 12 as a data file (size class 1, the image,
 # band word low byte first, an empty description, the board images and the
 # spare byte), for builds where a created code plug reaches the SYSTEM MENU
 # without the SYSTEM CONFIGURATION screen and so without a band.
-write_band8_plug() {
+write_band12_plug() {
   local path=$1
   local -a image
   local i m sum=0 out='' byte
@@ -51,7 +51,7 @@ write_band8_plug() {
     printf -v byte '\\x%02x' $((image[i]))
     out+=$byte
   done
-  out+='\x08\x00\x00'                                 # band 8, no description
+  out+='\x0c\x00\x00'                                 # band 12, no description
   for ((i = 0; i < 79 + 120 + 512 + 1; i++)); do out+='\x00'; done
   printf '%b' "$out" >"$path"
   local size
@@ -68,26 +68,22 @@ _system_menu_or_configuration() {
 }
 
 # From the input selection to the SYSTEM MENU with a new 2K code plug in
-# band 8. This is the one place that knows whether a created code plug
-# passes the SYSTEM CONFIGURATION screen: there the band is chosen and
-# confirmed; without it the created plug has no band, so the same blank
-# plug is loaded in band 8 from a data file instead.
-to_system_menu_in_band_8() {
+# band 12. This is the one place that knows whether a created code plug
+# passes the SYSTEM CONFIGURATION screen: there the band is chosen (Left
+# from none) and confirmed; without it the created plug has no band, so the
+# same blank plug is loaded in band 12 from a data file instead.
+to_system_menu_in_band_12() {
   e2e_send 2
   e2e_wait_until "$E2E_TIMEOUT" "the SYSTEM MENU or the SYSTEM CONFIGURATION" \
     _system_menu_or_configuration
   if _title_is "SYSTEM CONFIGURATION"; then
-    local band
-    for band in "LOWBAND 29.7-50.0" "VHF 136-154" "VHF 148-172" "VHF 148-174" "VHF 150-174" \
-      "UHF 406-420" "UHF 420-430" "UHF 450-470"; do
-      e2e_send Right
-      e2e_wait_at 60 3 "$band"
-    done
+    e2e_send Left
+    e2e_wait_at 60 3 "806-870"
     e2e_send N
     e2e_wait_for "Are you sure that the information entered is correct ?"
     e2e_send Y
   else
-    write_band8_plug "$work/BAND8.KVD"
+    write_band12_plug "$work/BAND12.KVD"
     e2e_wait_style 9 4 0 7 0
     menu_move 1 Up 18
     e2e_send N
@@ -96,7 +92,7 @@ to_system_menu_in_band_8() {
     e2e_wait_for "to Load a file from disk"
     e2e_send L
     e2e_wait_for "Enter input file name"
-    e2e_type "band8"
+    e2e_type "band12"
     e2e_send Enter
     e2e_wait_for "Is this the correct file?  (Y/N)"
     e2e_send Y
@@ -161,19 +157,19 @@ e2e_start "$work" "$kvedit"
 e2e_wait_for "Press Any Key To Continue"
 e2e_send Space
 e2e_wait_for "to Load a file from disk"
-to_system_menu_in_band_8
+to_system_menu_in_band_12
 
 # Line 15 opens mode 1, screen 1.
 menu_move 1 Up 15
 e2e_send N
-e2e_wait_at 1 1 "RANGE : UHF 450-470"
+e2e_wait_at 1 1 "RANGE : 806-870          "
 e2e_expect_at 35 1 "USER MODE : 1 "
 e2e_expect_at 10 10 " TRANSMIT FREQUENCY..............."
 e2e_expect_style 10 10 0 7
 
-enter_frequency 1 465.0125
+enter_frequency 1 806.0125
 item_move 1 2
-enter_frequency 2 460.0125
+enter_frequency 2 851.0125
 item_move 2 6
 enter_pl_code 6 1Z
 item_move 6 7
@@ -195,8 +191,8 @@ e2e_wait_for "Enter mode number you wish to jump to"
 e2e_type "32"
 e2e_send Enter
 e2e_wait_at 35 1 "USER MODE : 32"
-e2e_expect_at 45 10 "465.0125"
-e2e_expect_at 45 11 "460.0125"
+e2e_expect_at 45 10 "806.0125"
+e2e_expect_at 45 11 "851.0125"
 e2e_expect_at 45 15 " PL 1Z"
 e2e_expect_at 45 16 " PL 1Z"
 
@@ -247,8 +243,8 @@ expect_bytes() {
 ((file[0] == 1)) || e2e_fail "the saved size class is ${file[0]}, want 1 (2K)"
 for ((m = 1; m <= USER_MODES; m++)); do
   record=$((256 + (m - 1) * RECORD_WIDTH))
-  # Receive 460.0125, transmit 465.0125, code list entry 17.
-  expect_bytes "mode $m" "$record" 0x72 0x49 0x9D 0x29 0x58 0xB9 17
+  # Receive 851.0125, transmit 806.0125, code list entry 17.
+  expect_bytes "mode $m" "$record" 0x19 0x4E 0x99 0xCA 0x52 0xB9 17
 done
 # One entry: receive PL 1Z (97 EB), transmit PL 1Z (86 EB); nothing after it.
 expect_bytes "the code list count" 31 1
