@@ -41,7 +41,8 @@ constexpr std::string_view kMinimumRule = "A minimum of one mode must be on NP l
 
 constexpr std::string_view kHelpFile = "KVPRIO.HLP";
 
-// Box of group g (0-based): its top border row; cells by mode number.
+// The top border row of the box that holds a mode, and the first column of
+// its cell.
 int BoxTop(int member) {
   return kBoxTop[static_cast<size_t>((member - 1) / kCellsPerBox)];
 }
@@ -293,6 +294,7 @@ int RunStep(OptionContext& context, int mode, int users, ScanPlan& plan, Step st
   return screen.CurrentItem();
 }
 
+// The tone that ends steps 1 and 2 (the terminal bell where no tone sounds).
 void StepDone(host::Console& console) {
   console.Sound(1000, 100);
 }
@@ -300,8 +302,8 @@ void StepDone(host::Console& console) {
 }  // namespace
 
 void ScanListEditor(OptionContext& context, int mode, int userCount) {
-  // The grid has cells for 1 .. 64 modes.
-  const int users = std::clamp(userCount, 1, kScanListModes);
+  // The grid has cells for 1 .. 64 modes, the table for 1 .. MaxModes.
+  const int users = std::max(1, std::min({userCount, context.plug.MaxModes, kScanListModes}));
   ScanPlan plan = ReadScanPlan(context.plug, mode);
   int cursor = RunStep(context, mode, users, plan, kPriorityOneStep, 1);
   StepDone(context.host.console);

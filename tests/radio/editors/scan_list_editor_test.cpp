@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -487,12 +486,9 @@ TEST_F(ScanListEditorTest, TheRepairedPlanReplacesTheStoredOneAndNothingElse) {
 class ScanListHelpTest : public ScanListEditorTest {
  protected:
   void SetUp() override {
-    const char* source = std::getenv("KV_SOURCE_DIR");
-    if (source == nullptr) GTEST_SKIP() << "KV_SOURCE_DIR not set";
     if (!dir.Ok()) GTEST_SKIP() << "no temporary directory";
     ASSERT_TRUE(files.MapDrive('C', dir.Path()));
-    t.host.files = &files;
-    t.host.text_folders = {std::string(source) + "/assets"};
+    if (!UseShippedTexts(t, files)) GTEST_SKIP() << "KV_SOURCE_DIR not set";
     if (!files.ExistsInDirectory(t.host.text_folders[0], "KVPRIO.HLP")) {
       GTEST_SKIP() << "assets/KVPRIO.HLP not found";
     }
