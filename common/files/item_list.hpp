@@ -5,11 +5,18 @@
 // and a leaving key. A screen supplies its frame, its items, what a step
 // does and where help leads; ItemList::Run is the loop they all share.
 
+#include <string_view>
+
 #include "common/files/screen_primitives.hpp"
 #include "host/console.hpp"
 
 // The arrow-key legend of the editors' help screens, on rows 20 and 22.
 void DrawHelpKeyLegend(host::Console& console);
+
+// Row 1 of a menu or editor screen: title at column 1 and the help hint at
+// column 65 in white on black, the radio name at radio_column in light grey.
+void DrawTitleRow(host::Console& console, std::string_view title, std::string_view help_hint,
+                  std::string_view radio_name, int radio_column);
 
 class ItemList {
  public:
@@ -21,8 +28,8 @@ class ItemList {
   // Clears the screen, draws it with `first` current (or the next item the
   // cursor may stop on) and acts on keys until a leaving key; returns it.
   KeyClass Run(int first = 1);
-  // Writes the frame, every item in normal colours, then the current one
-  // highlighted; clears nothing.
+  // Writes the frame, every item in normal colours, then the cursor on the
+  // current one; clears nothing.
   void DrawScreen(int current);
 
   int CurrentItem() const { return current_; }
@@ -36,7 +43,7 @@ class ItemList {
   virtual void DrawItem(int item) = 0;
   // Increment (true) or Decrement (false) on the item; may show a rule's
   // message and leave the value, and may redraw dependent items with
-  // DrawNormal. The loop redraws the item highlighted afterwards.
+  // DrawNormal. The loop draws the item with the cursor afterwards.
   virtual void ChangeItem(int item, bool increment) = 0;
   // The help screen of the item; the loop clears the screen and draws it
   // again with the same item current afterwards.
@@ -59,10 +66,18 @@ class ItemList {
   // Any key but the moves, the steps and H. True leaves the loop with it;
   // by default N leaves and every other key is ignored.
   virtual bool OtherKey(KeyClass key) { return key == KeyN; }
+  // Where a key takes the cursor from `from`: the item to make current
+  // (`from` itself for a move that goes nowhere), or 0 when the key is no
+  // move. By default Up goes to the previous item the cursor may stop on,
+  // Down and Enter to the next, wrapping; Right and Left step the value.
+  virtual int MoveTarget(KeyClass key, int from) const;
+  // Shows (on) or takes away (off) the cursor on an item; by default the
+  // item is drawn highlighted or in normal colours.
+  virtual void MarkCurrent(int item, bool on);
 
   void DrawNormal(int item);
   void DrawHighlighted(int item);
-  // Makes item current, redrawing the old and the new line.
+  // Makes item current, taking the cursor off the old one.
   void MoveTo(int item);
   host::Console& Console() { return console_; }
 
@@ -75,3 +90,7 @@ class ItemList {
   int current_ = 1;
   KeyClass last_key_ = KeyN;
 };
+
+// Blanks rows first .. last in normal video (a question or legend area of a
+// screen being replaced).
+void ClearRows(host::Console& console, int first, int last);
