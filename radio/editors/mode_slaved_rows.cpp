@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "radio/options/ptt_id_screens.hpp"
+
 namespace map = CodePlugMap;
 
 namespace {
@@ -127,7 +129,12 @@ constexpr std::array<SlavedRow, kSlavedRowCount> kRows = {{
      OnOffField,
      {kOperatorSelect, kOperatorSelect, " OFF             ", " ON              "}},
     {" PTT ID (Q180 or Q192)"},
-    {" MODE SLAVED PTT ID.........................", {}, {}, PttIdField, {kOff, kOn}},
+    {" MODE SLAVED PTT ID.........................",
+     {},
+     {},
+     PttIdField,
+     {kOff, kOn},
+     StepModePttId},
     {" PTT ID VKD1200 (Q221, Q222, Q223 or Q224)", " PTT ID VKD1200 Smart Status (Q231 or Q232)",
      " PTT ID / SEL CALL ENCODE (Q171, Q172 or Q173)"},
     {" MODE SLAVED PTT ID.........................",

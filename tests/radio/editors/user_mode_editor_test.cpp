@@ -522,14 +522,53 @@ TEST_F(UserModeEditorTest, OptionPageCursorSkipsTheHeadings) {
 
 TEST_F(UserModeEditorTest, OptionPageRowsDoNotChange) {
   // A row that reads N/A stays silently; a slaved row whose stepping is not
-  // yet part of the program keeps its value and beeps.
+  // yet part of the program (the 1200-series PTT ID) keeps its value and
+  // beeps.
   PttAnd1200AndDtmf(plug, options);
   const CodePlug before = plug;
-  Run("NN" + kIncrement + kDown + kDown + kIncrement + kDecrement + "Q");
+  Run("NN" + kIncrement + Times(3, kDown) + kIncrement + kDecrement + "Q");
   EXPECT_EQ(plug.image, before.image);
   EXPECT_EQ(plug.SignallingBoardImage, before.SignallingBoardImage);
   EXPECT_EQ(t.terminal.BeepCount(), 2u);
-  EXPECT_EQ(Last().TextAt(kSlavedValueColumn, RowOf(5), 5), " ON  ");
+  EXPECT_EQ(Last().TextAt(kSlavedValueColumn, RowOf(7), 5), " OFF ");
+}
+
+TEST_F(UserModeEditorTest, PttIdRowStepsTheCurrentModesBitOnly) {
+  // PTT ID owns bit 0, the 1200-series bit 1, DTMF bits 4-2. Mode 1 has PTT
+  // ID on, mode 2 off; every other bit of both is set. The cases run in
+  // turn on the same code plug.
+  PttAnd1200AndDtmf(plug, options);
+  plug.Byte(SlavedByteOffset(plug, 1)) = 0x1F;
+  plug.Byte(SlavedByteOffset(plug, 2)) = 0x1E;
+  plug.Byte(SlavedByteOffset(plug, 3)) = 0x00;
+  plug.Byte(map::UserModeCount) = 3;
+  plug.Byte(map::TotalModeCount) = 3;
+  struct Case {
+    std::string keys;
+    std::array<uint8_t, 3> modes;
+    std::string_view shown;
+  };
+  const std::string ptt_row = "NN" + Times(2, kDown);
+  const Case cases[] = {
+      {ptt_row + kIncrement, {0x1E, 0x1E, 0x00}, " OFF "},
+      {ptt_row + kDecrement, {0x1F, 0x1E, 0x00}, " ON  "},
+      {"M" + ptt_row + kIncrement, {0x1F, 0x1F, 0x00}, " ON  "},
+      {"MM" + ptt_row + kIncrement + kIncrement + kDecrement, {0x1F, 0x1F, 0x01}, " ON  "},
+  };
+  for (const Case& c : cases) {
+    TestHost host;
+    OptionContext ctx{host.host, plug, options, codes, mode_edit_started};
+    host.terminal.Type(c.keys + "Q");
+    ASSERT_TRUE(host.RunScript([&] { UserModeEditor(ctx); })) << c.keys;
+    std::array<uint8_t, 3> modes{};
+    for (int mode = 1; mode <= 3; ++mode) {
+      modes[static_cast<size_t>(mode - 1)] = plug.Byte(SlavedByteOffset(plug, mode));
+    }
+    EXPECT_EQ(modes, c.modes) << c.keys;
+    EXPECT_EQ(host.terminal.Snapshots().back().TextAt(kSlavedValueColumn, RowOf(5), 5), c.shown)
+        << c.keys;
+    EXPECT_EQ(host.terminal.BeepCount(), 0u) << c.keys;
+  }
 }
 
 // Help.
