@@ -18,8 +18,8 @@
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
 #include "radio/options/ptt_id_screens.hpp"
-#include "radio/options/siren_screens.hpp"
 #include "radio/options/single_tone.hpp"
+#include "radio/options/siren_screens.hpp"
 #include "radio/shell/output_selection.hpp"
 
 namespace {
