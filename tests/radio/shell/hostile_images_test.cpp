@@ -1,0 +1,308 @@
+// Hostile code plugs on every screen of kvedit: an all-0xFF image whose
+// header is made to pass the header check (the rest, the boards and the
+// description all 0xFF) and 50 random images made to pass it (fixed seeds),
+// each loaded from a data file or read from the simulated radio, then every
+// visit of kRadioVisits: each SYSTEM MENU line, the menu stepped both ways,
+// its help, the output selection with the printout to the memory printer,
+// the save, programming and the file chores, and the input selection
+// screens. Every run must end with exit code 0 through the way out of the
+// screens; none may crash, read or write outside an image (the sanitizer
+// build) or hang (the key script is bounded).
+//
+// When an editor behind a SYSTEM MENU line lands, give its row in
+// RadioVisits the keys that step each of its items both ways and leave it
+// with N; the row's end screen stays the SYSTEM MENU.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/link/bus_map.hpp"
+#include "host/dos_files.hpp"
+#include "radio/model/code_plug_check.hpp"
+#include "radio/model/radio_data_file.hpp"
+#include "radio/shell/radio_programmer.hpp"
+#include "sim/demo_devices.hpp"
+#include "sim/simulated_bus.hpp"
+#include "sim/virtual_port.hpp"
+#include "tests/support/screen_walk.hpp"
+#include "tests/support/temp_drive.hpp"
+
+namespace map = CodePlugMap;
+
+namespace {
+
+// A code plug from outside, with everything that travels with it.
+struct HostileRadio {
+  std::string name;
+  CodePlug plug;
+};
+
+// Writes the counts, limits and positions the header check asks for, as
+// large as they may be (largest) or at random within their limits, then
+// the checksum. Every other byte keeps its hostile value.
+void PassHeaderCheck(CodePlug& plug, HostileRng* rng) {
+  CodePlug limits;
+  SetModeLimits(limits, plug.SizeClass);
+  const int max_modes = limits.MaxModes;
+  const int last = plug.SizeClass == kSize2K ? kLastAddress2K : kLastAddress8K;
+  const int code_list_last = last + 1 - kRadioTailLength - 4 * (16 + limits.MaxCodeEntries);
+  const int widest = (code_list_last - map::ModeTableStart) / max_modes;
+  auto pick = [&](int low, int high) { return rng ? rng->Between(low, high) : high; };
+
+  plug.SetWord(map::SizeWord, static_cast<uint16_t>(last));
+  const int total = pick(1, max_modes);
+  plug.Byte(map::TotalModeCount) = static_cast<uint8_t>(total);
+  plug.Byte(map::UserModeCount) = static_cast<uint8_t>(pick(1, total));
+  plug.Byte(map::CodeListCount) = static_cast<uint8_t>(pick(0, limits.MaxCodeEntries));
+  plug.Byte(map::OperatorMplCount) = static_cast<uint8_t>(pick(0, limits.MplEntries));
+  const int width = pick(24, widest);
+  plug.Byte(map::ModeRecordWidth) = static_cast<uint8_t>(width);
+  plug.SetWord(map::CodeListBase, static_cast<uint16_t>(pick(
+                                      map::ModeTableStart + width * max_modes, code_list_last)));
+  SetModeLimits(plug, plug.SizeClass);
+  TakeWorkingCopies(plug);
+  StoreChecksum(plug);
+}
+
+HostileRadio AllFF(uint8_t size_class) {
+  HostileRadio h{size_class == kSize8K ? "AllFF8K" : "AllFF2K", {}};
+  CodePlug& plug = h.plug;
+  plug.SizeClass = size_class;
+  plug.image.fill(0xFF);
+  plug.SignallingBoardImage.fill(0xFF);
+  plug.EncryptionBoardImage.fill(0xFF);
+  plug.BandIndex = 0xFFFF;
+  plug.RadioDescription.assign(kDescriptionLength, '\xFF');
+  plug.spare = 0xFF;
+  PassHeaderCheck(plug, nullptr);
+  return h;
+}
+
+HostileRadio Random(int seed) {
+  HostileRng rng(static_cast<uint32_t>(seed));
+  HostileRadio h{"Seed" + std::to_string(seed), {}};
+  CodePlug& plug = h.plug;
+  plug.SizeClass = rng.Between(0, 1) == 0 ? kSize8K : kSize2K;
+  rng.Fill(plug.image);
+  rng.Fill(plug.SignallingBoardImage);
+  rng.Fill(plug.EncryptionBoardImage);
+  // A version the programmer reads, so a fitted board does not stop R.
+  plug.EncryptionBoardImage[0] = static_cast<uint8_t>(rng.Between(0, 1));
+  plug.BandIndex = static_cast<uint16_t>(rng.Between(0, 20));
+  plug.RadioDescription.clear();
+  for (int i = rng.Between(0, kDescriptionLength); i > 0; --i) {
+    plug.RadioDescription.push_back(static_cast<char>(rng.Byte()));
+  }
+  // A description of one blank means none, and the save asks for one.
+  if (plug.RadioDescription == " ") plug.RadioDescription = "\xFF";
+  plug.spare = rng.Byte();
+  PassHeaderCheck(plug, &rng);
+  return h;
+}
+
+const std::vector<HostileRadio>& HostileRadios() {
+  static const std::vector<HostileRadio> images = [] {
+    std::vector<HostileRadio> all = {AllFF(kSize8K), AllFF(kSize2K)};
+    for (int seed = 1; seed <= kHostileSeeds; ++seed) all.push_back(Random(seed));
+    return all;
+  }();
+  return images;
+}
+
+constexpr int kMenuLines = 19;
+constexpr const char* kFileName = "HOSTILE";
+
+bool IsSystemMenu(const host::TextScreen& s) {
+  return s.TextAt(1, 1, 11) == "SYSTEM MENU";
+}
+bool IsOutputSelection(const host::TextScreen& s) {
+  return s.TextAt(25, 8, 30) == "      EEPROM PROGRAMMER       ";
+}
+bool IsInputSelection(const host::TextScreen& s) {
+  return s.TextAt(20, 3, 39) == "         RADIO EEPROM PROGRAMMER       ";
+}
+
+// The highlighted SYSTEM MENU line (0 when none).
+int HighlightedLine(const host::TextScreen& s) {
+  for (int line = 1; line <= kMenuLines; ++line) {
+    if (s.At(9, line + 3).Background() == 7) return line;
+  }
+  return 0;
+}
+
+KeyScript RadioWayOut(const host::TextScreen& s) {
+  if (IsSystemMenu(s)) {
+    const int line = HighlightedLine(s);
+    return line == 0 ? KeyScript() : Down(kMenuLines - line) + "NY";
+  }
+  if (IsOutputSelection(s)) return "N";
+  if (IsInputSelection(s)) return "XY";
+  if (ScreenShows(s, "Press  N  to return to SYSTEM MENU")) return "N";
+  return SharedWayOut(s);
+}
+
+// Past the title screen, then L with the file name and Y, or R with a key
+// for each power warning: both end on the SYSTEM MENU with line 1
+// highlighted.
+const KeyScript kLoad = KeyScript("x") + "L" + kFileName + "\r" + "Y";
+const KeyScript kRead = KeyScript("x") + "R" + "  ";
+
+// Runs SYSTEM MENU line n.
+KeyScript Line(int n) {
+  return Down(n - 1) + "N";
+}
+
+// Every visit; the keys start on the SYSTEM MENU with line 1 highlighted.
+std::vector<ScreenVisit> RadioVisits() {
+  const char* lines[] = {"RadioProgramming",  "Mpl",           "Siren",        "PublicAddress",
+                         "BasicVoxshroud",    "FfVoxshroud",   "AdvVoxshroud", "Vkd600",
+                         "PttIdVoiceStorage", "DtmfTelephone", "SingleTone",   "Vkd1200",
+                         "SmartStatus",       "Vrs",           "UserModes",    "OptionModes"};
+  std::vector<ScreenVisit> visits;
+  // The editors behind lines 1-16 (or the message of an option not
+  // selected).
+  for (int n = 1; n <= 16; ++n) {
+    visits.push_back({"Line" + std::to_string(n) + lines[n - 1], kLoad, Line(n), IsSystemMenu});
+  }
+  const KeyScript output = Line(17);
+  const KeyScript file = KeyScript(kFileName) + "\r";
+  // Both listing switches, the data drive, a rename there and back, and
+  // the delete of a file that is not there.
+  const KeyScript chores = KeyScript("TT") + "DC\r" + "E" + file + "RENAMED\r" + "ERENAMED\r" +
+                           file + "YNOSUCH\rY";
+  std::vector<ScreenVisit> more = {
+      {"MenuBothWays", kLoad, Up(kMenuLines) + Down(kMenuLines) + Up() + "8" + "2", IsSystemMenu},
+      {"MenuHelp", kLoad, KeyScript("H") + "N", IsSystemMenu},
+      {"OutputReturn", kLoad, output + "N", IsSystemMenu},
+      {"OutputPrintout", kLoad, output + "O", IsSystemMenu},
+      {"OutputSave", kLoad, output + "SYSAVED\r", IsSystemMenu},
+      {"OutputProgramSignallingBoard", kLoad, output + "M "},
+      {"OutputProgramEncryptionBoard", kLoad, output + "A "},
+      {"OutputFileChores", kLoad, output + chores, IsOutputSelection},
+      {"InputAgainDeclined", kLoad, Line(18) + "N", IsSystemMenu},
+      {"InputSelectionChores", kLoad,
+       Line(18) + "Y" + chores + "W" + "I" + Right() + Left() + "N" + "L" + file + "Y",
+       IsSystemMenu},
+      {"ExitDeclined", kLoad, Line(19) + "N", IsSystemMenu},
+      // The radio read and programmed back: the bus transfers are the
+      // slow part, so the read and P have this one visit.
+      {"ReadThenProgramAll", kRead, output + "P "},
+  };
+  visits.insert(visits.end(), more.begin(), more.end());
+  return visits;
+}
+
+// kvedit on the simulated bus, with drive C a scratch directory holding the
+// image as a data file and the radio and boards holding it too.
+struct HostileRadioRig {
+  explicit HostileRadioRig(const CodePlug& plug) : ports(bus, {}, 1) {
+    t.host.ports = &ports;
+    t.host.files = &files;
+    // The shipped help texts, as an installed program finds them.
+    if (const char* source = std::getenv("KV_SOURCE_DIR")) {
+      t.host.text_folders = {std::string(source) + "/assets"};
+    }
+    const int size = plug.SizeClass == kSize2K ? BusMap::kRadioSize2K : BusMap::kRadioSize8K;
+    bus.Add(sim::MakeRadio(std::vector<uint8_t>(plug.image.begin(), plug.image.begin() + size)));
+    bus.Add(sim::MakeSignallingBoard(std::vector<uint8_t>(plug.SignallingBoardImage.begin(),
+                                                          plug.SignallingBoardImage.end())));
+    bus.Add(sim::MakeEncryptionBoard(std::vector<uint8_t>(plug.EncryptionBoardImage.begin(),
+                                                          plug.EncryptionBoardImage.end())));
+    const std::vector<uint8_t> bytes = EncodeDataFile(plug);
+    ok = drive.Ok() && files.MapDrive('C', drive.Path()) &&
+         drive.WriteFile(std::string(kFileName) + ".KVD", std::string(bytes.begin(), bytes.end()));
+  }
+  void ExpectOrderly(const ScreenVisit& visit) {
+    ExpectOrderlyVisit(t, visit, RadioWayOut, [&] { return RunRadioProgrammer(t.host); });
+  }
+
+  TempDrive drive;
+  host::DosFiles files;
+  TestHost t;
+  sim::SimulatedBus bus;
+  sim::SimulatedPorts ports;
+  bool ok = false;
+};
+
+class HostileRadioImages : public ::testing::TestWithParam<ScreenVisit> {};
+
+TEST_P(HostileRadioImages, EveryImageLeavesTheProgramInOrder) {
+  for (const HostileRadio& image : HostileRadios()) {
+    SCOPED_TRACE(image.name);
+    ASSERT_TRUE(ValidateCodePlugHeader(image.plug));
+    HostileRadioRig rig(image.plug);
+    if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+    rig.ExpectOrderly(GetParam());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HostileRadioImages, ::testing::ValuesIn(RadioVisits()),
+                         [](const ::testing::TestParamInfo<ScreenVisit>& info) {
+                           return info.param.name;
+                         });
+
+// The all-0xFF image itself, checksum and all, fails the header check: it
+// is refused with the message and the input selection comes back.
+TEST(HostileRadioImage, AllFFWithoutAHeaderIsRefused) {
+  CodePlug plug;
+  plug.SizeClass = kSize8K;
+  plug.image.fill(0xFF);
+  plug.RadioDescription.assign(kDescriptionLength, '\xFF');
+  TakeWorkingCopies(plug);
+  StoreChecksum(plug);
+  ASSERT_FALSE(ValidateCodePlugHeader(plug));
+  HostileRadioRig rig(plug);
+  if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+  const auto refused = [](const host::TextScreen& s) {
+    return IsInputSelection(s) &&
+           s.RowText(25).find("Out of range data. Can not edit data.") != std::string::npos;
+  };
+  rig.ExpectOrderly({"Refused", kLoad, {}, refused});
+}
+
+// The demo radio, read over the simulator or loaded from the demo folder's
+// DEMO.KVD: both boards are fitted, so R reads them, the output screen
+// offers M and A, and each programs its board.
+TEST(DemoRadio, ReadOrLoadedOffersBothBoardsOnTheOutputScreen) {
+  const char* source = std::getenv("KV_SOURCE_DIR");
+  CodePlug demo;
+  ASSERT_TRUE(sim::BuildDemoCodePlug(demo));
+  struct Case {
+    const char* what;
+    KeyScript acquire;
+    const char* board_key;
+    const char* board;
+  } cases[] = {
+      {"read", kRead, "M", sim::kSignallingBoardName},
+      {"loaded", KeyScript("x") + "DD\r" + "LDEMO\rY", "A", sim::kEncryptionBoardName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostileRadioRig rig(demo);
+    if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+    if (source == nullptr) GTEST_SKIP() << "KV_SOURCE_DIR not set: the demo folder is not known";
+    ASSERT_TRUE(rig.files.MapDrive('D', std::string(source) + "/demo"));
+    rig.ExpectOrderly({"Demo", c.acquire, Line(17) + c.board_key + "  ", IsSystemMenu});
+    bool offered = false;
+    for (const host::TextScreen& s : rig.t.terminal.Snapshots()) {
+      offered = offered || (ScreenShows(s, "M  to program VKD1200 EEProm only") &&
+                            ScreenShows(s, "A  to program Adv. Voxshroud EEProm only"));
+    }
+    EXPECT_TRUE(offered);
+    const auto& log = rig.bus.Find(c.board)->Log();
+    EXPECT_GT(log.writes, 0) << "the board was programmed";
+    EXPECT_FALSE(rig.t.ScreenContains("Verification Error."));
+  }
+  // R read both boards.
+  HostileRadioRig rig(demo);
+  if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+  rig.ExpectOrderly({"DemoRead", kRead, {}, IsSystemMenu});
+  EXPECT_GT(rig.bus.Find(sim::kSignallingBoardName)->Log().reads, 0);
+  EXPECT_GT(rig.bus.Find(sim::kEncryptionBoardName)->Log().reads, 0);
+}
+
+}  // namespace
