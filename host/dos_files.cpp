@@ -65,47 +65,36 @@ bool SplitDrive(std::string_view name, char current, char& drive, std::string_vi
   return true;
 }
 
-// The DOS code closest to a host errno. io_code is what a plain I/O failure
-// (EIO) means for the step that failed: a read or a write error.
-int DosCodeOf(int error, int io_code) {
-  switch (error) {
-    case 0:
-      return dos::kOk;
-    case ENOENT:
-      return dos::kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return dos::kPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return dos::kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case EEXIST:
-    case ENOTEMPTY:
-    case EBUSY:
-    case ETXTBSY:
-      return dos::kAccessDenied;
-    case EBADF:
-      return dos::kInvalidHandle;
-    case EXDEV:
-      return dos::kNotSameDevice;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return dos::kDiskWriteError;
-    case EIO:
-      return io_code;
-    default:
-      return dos::kGeneralFailure;
-  }
-}
+// Host errors whose DOS meaning is the same at every step.
+struct HostError {
+  int error;
+  int code;
+};
 
-IoResult FromErrno(int io_code) {
-  return IoResult{DosCodeOf(errno, io_code)};
+constexpr HostError kHostErrors[] = {
+    {0, dos::kOk},
+    {ENOTDIR, dos::kPathNotFound},
+    {ENAMETOOLONG, dos::kPathNotFound},
+    {ELOOP, dos::kPathNotFound},
+    {EMFILE, dos::kTooManyOpenFiles},
+    {ENFILE, dos::kTooManyOpenFiles},
+    {EACCES, dos::kAccessDenied},
+    {EPERM, dos::kAccessDenied},
+    {EROFS, dos::kAccessDenied},
+    {EISDIR, dos::kAccessDenied},
+    {EEXIST, dos::kAccessDenied},
+    {ENOTEMPTY, dos::kAccessDenied},
+    {EBUSY, dos::kAccessDenied},
+    {ETXTBSY, dos::kAccessDenied},
+    {EBADF, dos::kInvalidHandle},
+    {EXDEV, dos::kNotSameDevice},
+    {ENOSPC, dos::kDiskWriteError},
+    {EDQUOT, dos::kDiskWriteError},
+    {EFBIG, dos::kDiskWriteError},
+};
+
+IoResult FromErrno(FileStep step) {
+  return IoResult{DosErrorOf(errno, step)};
 }
 
 bool IsDirectory(const std::string& path) {
@@ -150,7 +139,7 @@ int OpenForReading(const std::string& path) {
 IoResult ReadPath(const std::string& path, size_t max_length, std::vector<uint8_t>& bytes) {
   bytes.clear();
   const int fd = OpenForReading(path);
-  if (fd < 0) return FromErrno(dos::kDiskReadError);
+  if (fd < 0) return FromErrno(FileStep::Read);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -165,7 +154,7 @@ IoResult ReadPath(const std::string& path, size_t max_length, std::vector<uint8_
     const ssize_t n = ::read(fd, buffer, want);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const IoResult failed = FromErrno(dos::kDiskReadError);
+      const IoResult failed = FromErrno(FileStep::Read);
       ::close(fd);
       bytes.clear();
       return failed;
@@ -228,6 +217,32 @@ std::optional<std::string> NormalizeDosName(std::string_view name) {
   return std::string(1, drive) + ":" + *normal;
 }
 
+int DosErrorOf(int host_error, FileStep step) {
+  for (const HostError& known : kHostErrors) {
+    if (known.error == host_error) return known.code;
+  }
+  switch (host_error) {
+    case ENOENT:
+      // A save's new file is made in a directory just found: one that
+      // refuses the name with ENOENT (procfs and the like) takes no new files.
+      switch (step) {
+        case FileStep::Read:
+        case FileStep::Change:
+          return dos::kFileNotFound;
+        case FileStep::Create:
+          return dos::kAccessDenied;
+        case FileStep::Write:
+          return dos::kDiskWriteError;
+      }
+      break;
+    case EIO:
+      return step == FileStep::Read ? dos::kDiskReadError : dos::kDiskWriteError;
+    default:
+      break;
+  }
+  return dos::kGeneralFailure;
+}
+
 DosFiles::DosFiles() {
   char cwd[PATH_MAX];
   drives_['C'] = ::getcwd(cwd, sizeof cwd) != nullptr ? std::string(cwd) : std::string(".");
@@ -261,7 +276,7 @@ IoResult DosFiles::LocateIn(const std::string& directory, std::string_view file,
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) {
     return IoResult{errno == ENOENT || errno == ENOTDIR ? dos::kPathNotFound
-                                                        : DosCodeOf(errno, dos::kDiskReadError)};
+                                                        : DosErrorOf(errno, FileStep::Read)};
   }
   // Several names may differ only in case; the upper-case one wins, else the
   // first by name, so the choice does not depend on the host's order.
@@ -317,7 +332,7 @@ IoResult DosFiles::Length(std::string_view name, uint64_t& length) {
   if (IoResult r = Locate(name, where); !r.Ok()) return r;
   if (!where.Found()) return IoResult{dos::kFileNotFound};
   struct stat st {};
-  if (::stat(where.Path().c_str(), &st) != 0) return FromErrno(dos::kDiskReadError);
+  if (::stat(where.Path().c_str(), &st) != 0) return FromErrno(FileStep::Read);
   if (S_ISDIR(st.st_mode)) return IoResult{dos::kAccessDenied};
   length = static_cast<uint64_t>(st.st_size);
   return {};
@@ -360,7 +375,7 @@ IoResult DosFiles::Write(std::string_view name, const std::vector<uint8_t>& byte
 
   std::string temp = where.directory + "/.kv-" + where.name + "-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return FromErrno(dos::kDiskWriteError);
+  if (fd < 0) return FromErrno(FileStep::Create);
   auto fail = [&](IoResult result) {
     ::close(fd);
     ::unlink(temp.c_str());
@@ -372,16 +387,16 @@ IoResult DosFiles::Write(std::string_view name, const std::vector<uint8_t>& byte
     (void)WriteAll(fd, bytes.data(), bytes.size() / 2);
     return fail(IoResult{code});
   }
-  if (!WriteAll(fd, bytes.data(), bytes.size())) return fail(FromErrno(dos::kDiskWriteError));
-  if (::fchmod(fd, mode) != 0) return fail(FromErrno(dos::kDiskWriteError));
-  if (::fsync(fd) != 0) return fail(FromErrno(dos::kDiskWriteError));
+  if (!WriteAll(fd, bytes.data(), bytes.size())) return fail(FromErrno(FileStep::Write));
+  if (::fchmod(fd, mode) != 0) return fail(FromErrno(FileStep::Write));
+  if (::fsync(fd) != 0) return fail(FromErrno(FileStep::Write));
   if (::close(fd) != 0) {
-    const IoResult failed = FromErrno(dos::kDiskWriteError);
+    const IoResult failed = FromErrno(FileStep::Write);
     ::unlink(temp.c_str());
     return failed;
   }
   if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const IoResult failed = FromErrno(dos::kDiskWriteError);
+    const IoResult failed = FromErrno(FileStep::Write);
     ::unlink(temp.c_str());
     return failed;
   }
@@ -405,7 +420,7 @@ IoResult DosFiles::Rename(std::string_view old_name, std::string_view new_name) 
   // DOS refuses to rename onto an existing name; the host would replace it.
   if (to.Found()) return IoResult{dos::kAccessDenied};
   if (!RenameNoReplace(from.Path(), to.Path())) {
-    return IoResult{errno == EEXIST ? dos::kAccessDenied : DosCodeOf(errno, dos::kDiskWriteError)};
+    return FromErrno(FileStep::Change);
   }
   SyncDirectory(to.directory);
   return {};
@@ -417,9 +432,9 @@ IoResult DosFiles::Delete(std::string_view name) {
   if (IoResult r = Locate(name, where); !r.Ok()) return r;
   if (!where.Found()) return IoResult{dos::kFileNotFound};
   struct stat st {};
-  if (::stat(where.Path().c_str(), &st) != 0) return FromErrno(dos::kDiskWriteError);
+  if (::stat(where.Path().c_str(), &st) != 0) return FromErrno(FileStep::Change);
   if (S_ISDIR(st.st_mode) || ReadOnlyFile(where.Path(), st)) return IoResult{dos::kAccessDenied};
-  if (::unlink(where.Path().c_str()) != 0) return FromErrno(dos::kDiskWriteError);
+  if (::unlink(where.Path().c_str()) != 0) return FromErrno(FileStep::Change);
   return {};
 }
 
@@ -431,7 +446,7 @@ IoResult DosFiles::List(char drive, std::string_view extension, std::vector<std:
   DIR* dir = ::opendir(directory->c_str());
   if (dir == nullptr) {
     return IoResult{errno == ENOENT || errno == ENOTDIR ? dos::kPathNotFound
-                                                        : DosCodeOf(errno, dos::kDiskReadError)};
+                                                        : DosErrorOf(errno, FileStep::Read)};
   }
   const std::string wanted = UpperText(extension);
   std::set<std::string> found;  // sorted, and names differing in case once

@@ -118,6 +118,20 @@ class DosFiles {
   std::map<DosOp, int> faults_;
 };
 
+// What a file operation was doing when the host refused it: the same host
+// error (errno) can mean another DOS error at another step.
+enum class FileStep {
+  Read,    // finding, opening and reading what exists
+  Create,  // making a save's new file in the drive's directory
+  Write,   // writing, flushing and renaming that new file into place
+  Change,  // renaming or deleting an existing file
+};
+
+// The DOS error code closest to a host error at a step: a refused permission
+// or a read-only file system is dos::kAccessDenied at every step; a host
+// error without a DOS meaning is dos::kGeneralFailure.
+int DosErrorOf(int host_error, FileStep step);
+
 // Upper-cases an 8.3 name, or returns nullopt when name is not one (after
 // an optional "L:" drive prefix).
 std::optional<std::string> NormalizeDosName(std::string_view name);

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "host/cp437.hpp"
+#include "host/fatal_signal.hpp"
 #include "host/key_decoder.hpp"
 
 // How the terminal is driven: ncurses writes into a pipe, and every byte is
@@ -101,9 +102,10 @@ void SetHandler(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &action, nullptr);
 }
 
-// Termination and crashes: give the terminal back, then let the signal do
-// what it would have done.
+// Termination and crashes: give back what the program changed (an open
+// serial port, the terminal), then let the signal do what it would have done.
 void OnFatalSignal(int sig) {
+  RunFatalSignalRestorers();
   if (g_restore.active) {
     g_restore.active = 0;
     LeaveTerminal();
@@ -236,6 +238,9 @@ struct NcursesTerminal::State {
   ColourMode colours = ColourMode::Mono;
   int rows = 0;
   int columns = 0;
+  // Shrunk below 80 x 25 while running: only a notice is shown and keys are
+  // dropped, until the terminal is large enough again.
+  bool too_small = false;
   unsigned long long bytes = 0;
   KeyDecoder decoder;
 
@@ -259,6 +264,8 @@ struct NcursesTerminal::State {
   void PlaceCursor();
   void Update();
   void RedrawAll();
+  void ShowSizeNotice();
+  void DiscardInput();
   void ServiceSignals();
   bool HungUp() const;
   void InstallSignalHandlers();
@@ -359,14 +366,48 @@ void NcursesTerminal::State::Update() {
   Drain();
 }
 
-// Draws everything again: after a resize (cells cut off by a smaller
-// terminal come back) or after the program was stopped and continued.
+// Draws everything again from the last screen presented: after the
+// terminal has grown back to 80 x 25 or more, or after the program was
+// stopped and continued.
 void NcursesTerminal::State::RedrawAll() {
+  werase(stdscr);
   if (shadow_valid) {
     for (int i = 0; i < kColumns * kRows; ++i) DrawCell(i, shadow[i]);
   }
+  if (cursor_known) {
+    curs_set(cursor_visible ? 1 : 0);
+    leaveok(stdscr, cursor_visible ? FALSE : TRUE);
+  }
   clearok(curscr, TRUE);
   Update();
+}
+
+// The one line a terminal too small for the screen shows instead of a
+// clipped screen; cut to the width there is.
+void NcursesTerminal::State::ShowSizeNotice() {
+  const std::string notice = "Enlarge the terminal to " + std::to_string(kMinColumns) + " x " +
+                             std::to_string(kMinRows) + " to go on (now " +
+                             std::to_string(columns) + " x " + std::to_string(rows) +
+                             "); keys are ignored.";
+  werase(stdscr);
+  curs_set(0);
+  leaveok(stdscr, TRUE);
+  // Short of the last column, so that a one-row terminal does not scroll.
+  const int room = std::max(columns - 1, 1);
+  mvwaddnstr(stdscr, 0, 0, notice.c_str(), std::min(static_cast<int>(notice.size()), room));
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  Drain();
+}
+
+// Reads and drops every key the terminal has delivered so far.
+void NcursesTerminal::State::DiscardInput() {
+  wtimeout(stdscr, 0);
+  wint_t code = 0;
+  while (wget_wch(stdscr, &code) != ERR) {
+  }
+  Drain();
 }
 
 void NcursesTerminal::State::ServiceSignals() {
@@ -379,13 +420,22 @@ void NcursesTerminal::State::ServiceSignals() {
       columns = size.ws_col;
       resize_term(rows, columns);
     }
+    const bool small = columns < kMinColumns || rows < kMinRows;
+    // Keys typed at the notice answer nothing on the screen that comes back.
+    if (too_small && !small) DiscardInput();
+    too_small = small;
     redraw = true;
   }
   if (g_restore.repaint) {
     g_restore.repaint = 0;
     redraw = true;
   }
-  if (redraw) RedrawAll();
+  if (!redraw) return;
+  if (too_small) {
+    ShowSizeNotice();
+  } else {
+    RedrawAll();
+  }
 }
 
 bool NcursesTerminal::State::HungUp() const {
@@ -612,7 +662,9 @@ void NcursesTerminal::Present(const TextScreen& screen) {
       const Cell& cell = screen.At(column, row);
       if (s.shadow_valid && s.shadow[index] == cell) continue;
       s.shadow[index] = cell;
-      s.DrawCell(index, cell);
+      // While the terminal is too small the cells are only kept, for the
+      // redraw when it has grown again.
+      if (!s.too_small) s.DrawCell(index, cell);
       changed = true;
     }
   }
@@ -622,9 +674,11 @@ void NcursesTerminal::Present(const TextScreen& screen) {
   if (!s.cursor_known || visible != s.cursor_visible) {
     s.cursor_known = true;
     s.cursor_visible = visible;
-    curs_set(visible ? 1 : 0);
-    // A hidden cursor need not be moved after drawing: fewer bytes.
-    leaveok(stdscr, visible ? FALSE : TRUE);
+    if (!s.too_small) {
+      curs_set(visible ? 1 : 0);
+      // A hidden cursor need not be moved after drawing: fewer bytes.
+      leaveok(stdscr, visible ? FALSE : TRUE);
+    }
     changed = true;
   }
   if (visible && (screen.Column() != s.cursor_column || screen.Row() != s.cursor_row)) {
@@ -632,7 +686,7 @@ void NcursesTerminal::Present(const TextScreen& screen) {
   }
   s.cursor_column = screen.Column();
   s.cursor_row = screen.Row();
-  if (changed) {
+  if (changed && !s.too_small) {
     s.Update();
   } else {
     s.Drain();
@@ -648,6 +702,8 @@ std::optional<Key> NcursesTerminal::PollKey() {
     int result = wget_wch(stdscr, &code);
     s.Drain();
     if (result == ERR) return std::nullopt;
+    // A key typed while only the size notice shows is dropped.
+    if (s.too_small) continue;
     if (auto key = s.decoder.Decode(result == KEY_CODE_YES, static_cast<int>(code))) return key;
   }
 }
@@ -671,6 +727,8 @@ Key NcursesTerminal::WaitKey() {
       }
       continue;
     }
+    // While the terminal is too small the wait goes on and keys are dropped.
+    if (s.too_small) continue;
     if (auto key = s.decoder.Decode(result == KEY_CODE_YES, static_cast<int>(code))) return *key;
   }
 }

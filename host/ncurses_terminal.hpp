@@ -2,6 +2,9 @@
 // The real terminal: shows the text screen through ncursesw with code page
 // 437 glyphs mapped to Unicode, 16 colours and blink, and decodes the
 // terminal's keys into the PC form. Only cells that changed are sent.
+// Shrunk below 80 x 25 while running, the terminal shows a one-line notice
+// instead of the screen and drops the keys typed meanwhile (a wait for a
+// key goes on waiting); grown again, it draws the whole screen anew.
 
 #include <memory>
 #include <string>

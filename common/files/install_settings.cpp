@@ -15,9 +15,12 @@ std::string_view PortText(bool com2) {
 }
 
 // Writes the two warning lines until a key arrives, takes the key, then
-// clears both rows.
+// clears both rows. Keys pressed before the warning (during a transfer of
+// a hundred seconds) are discarded first: only a key pressed while the
+// warning is on the screen answers it.
 void WarnUntilKey(host::Console& console, int column1, std::string_view line1, int column2,
                   std::string_view line2) {
+  DiscardPendingKeys(console);
   console.SetForeground(kWhite);
   console.WriteAt(column1, 12, line1);
   console.WriteAt(column2, 14, line2);

@@ -32,6 +32,7 @@ void InstallProgram(host::Host& host, uint16_t& install_word);
 void ConfirmRadioDescription(host::Console& console, std::string& description);
 
 // Power warnings before reading or programming, and after a transfer that
-// reached the radio. Each returns after any key.
+// reached the radio. Each discards the keys already waiting, then returns
+// after the next key.
 void WarnRadioOn(host::Console& console);
 void WarnDisconnectRadio(host::Console& console);

@@ -257,10 +257,26 @@ void DrawBox(host::Console& console, int left, int top, int right, int bottom) {
   console.WriteAt(left, bottom, "\xC8" + across + "\xBC");
 }
 
-void FlushKeyboard(host::Console& console) {
-  for (int i = 0; i < 15 && console.KeyPressed(); ++i) {
+namespace {
+
+constexpr int kKeyboardBufferKeys = 15;
+
+// Takes up to limit waiting keys (an extended key whole), or all of them
+// when limit is negative.
+void DiscardKeys(host::Console& console, int limit) {
+  for (int i = 0; (limit < 0 || i < limit) && console.KeyPressed(); ++i) {
     if (console.ReadKey() == 0) console.ReadKey();
   }
+}
+
+}  // namespace
+
+void FlushKeyboard(host::Console& console) {
+  DiscardKeys(console, kKeyboardBufferKeys);
+}
+
+void DiscardPendingKeys(host::Console& console) {
+  DiscardKeys(console, -1);
 }
 
 void Beep(host::Console& console) {

@@ -73,7 +73,10 @@ void ShowNoYes(host::Console& console, bool flag, int column, int row);
 
 void DrawBox(host::Console& console, int left, int top, int right, int bottom);
 
+// Discards at most 15 waiting keys, as many as the PC's keyboard buffer held.
 void FlushKeyboard(host::Console& console);
+// Discards every waiting key, however many a terminal has queued meanwhile.
+void DiscardPendingKeys(host::Console& console);
 void Beep(host::Console& console);
 // Sets abort when A was pressed; never waits.
 void CheckAbortKey(host::Console& console, bool& abort);

@@ -214,11 +214,15 @@ void WriteScanPlan(CodePlug& plug, int mode, const ScanPlan& plan) {
 }
 
 void FixScanList(ScanPlan& plan, int user_count, int max_modes) {
-  for (int m = user_count + 1; m <= std::min(max_modes, kScanListModes); ++m) {
-    plan.SetOnNpList(m, false);
-  }
-  if (plan.PriorityOne != 0 && !plan.PriorityOneSelect) plan.SetOnNpList(plan.PriorityOne, false);
-  if (plan.PriorityTwo != 0 && !plan.PriorityTwoSelect) plan.SetOnNpList(plan.PriorityTwo, false);
+  const int listed = std::min(max_modes, kScanListModes);
+  for (int m = user_count + 1; m <= listed; ++m) plan.SetOnNpList(m, false);
+  // A priority number from a file or a radio may name no mode of the table;
+  // only a mode the list can hold loses its bit.
+  auto off_list = [&plan, listed](int priority, bool selectable) {
+    if (priority >= 1 && priority <= listed && !selectable) plan.SetOnNpList(priority, false);
+  };
+  off_list(plan.PriorityOne, plan.PriorityOneSelect);
+  off_list(plan.PriorityTwo, plan.PriorityTwoSelect);
   if (plan.PriorityOne > user_count || plan.PriorityOneSelect) plan.PriorityOne = 0;
   if (plan.PriorityTwo > user_count || plan.PriorityTwoSelect) plan.PriorityTwo = 0;
   if (plan.PriorityOne == 0 && !plan.PriorityOneSelect) plan.PriorityOne = plan.PriorityTwo;

@@ -88,6 +88,7 @@ struct ScanPlan {
 
   bool OnNpList(int member) const;
   void SetOnNpList(int member, bool on);
+  bool operator==(const ScanPlan&) const = default;
 };
 
 ScanPlan ReadScanPlan(const CodePlug& plug, int mode);

@@ -29,27 +29,6 @@ constexpr int kVkd600Kind = 4;
 
 }  // namespace
 
-OptionKey ReadOptionKey(host::Console& console) {
-  switch (ReadCommandKey(console, 4)) {
-    case KeyUp:
-      return OptionKey::Up;
-    case KeyDown:
-      return OptionKey::Down;
-    case KeyEnter:
-      return OptionKey::Enter;
-    case KeyRight:
-      return OptionKey::Increment;
-    case KeyLeft:
-      return OptionKey::Decrement;
-    case KeyN:
-      return OptionKey::Next;
-    case KeyH:
-      return OptionKey::Help;
-    default:
-      return OptionKey::None;
-  }
-}
-
 std::string_view YesNoText(bool yes) {
   return yes ? " YES " : " NO  ";
 }
@@ -85,90 +64,20 @@ void ShowOptionHelp(OptionContext& context, std::string_view prefix, int section
   console.Clear();
   const std::string_view back = OptionHelpReturnLine(context.options, return_kind);
   if (!back.empty()) console.WriteAt(1, 1, back);
-  console.WriteAt(
-      1, 20, "     \x1A - Increment selected value            \x1B - Decrement selected value");
-  console.WriteAt(
-      1, 22, "     \x18 - Move cursor up one line             \x19 - Move cursor down one line");
+  DrawHelpKeyLegend(console);
   console.WriteAt(30, 24, "N - Go to next screen");
   console.SetForeground(kLightGrey);
   ShowHelpSection(context.host, std::string(prefix) + "INFO.HLP", section);
   ReadCommandKey(console, 6);
 }
 
-void OptionScreen::DrawNormal(int item) {
-  NormalVideo(Console());
-  DrawItem(item);
-}
-
-void OptionScreen::DrawHighlighted(int item) {
-  ReverseVideo(Console());
-  DrawItem(item);
-  NormalVideo(Console());
-}
-
-void OptionScreen::DrawScreen(int current) {
-  DrawTitle();
-  // Items the cursor skips (headings, rows that read N/A) are drawn too.
-  for (int item = 1; item <= ItemCount(); ++item) DrawNormal(item);
-  DrawHighlighted(current);
-}
-
-int OptionScreen::NextShown(int from, int step) const {
-  const int count = ItemCount();
-  int item = from;
-  for (int tried = 0; tried < count; ++tried) {
-    item += step;
-    if (item < 1) item = count;
-    if (item > count) item = 1;
-    if (ItemShown(item)) return item;
-  }
-  return from;
-}
-
-void OptionScreen::Move(int step) {
-  if (MovesNeedBand() && context_.plug.BandIndex == 0) return;
-  DrawNormal(current_);
-  current_ = NextShown(current_, step);
-  DrawHighlighted(current_);
+void OptionScreen::ShowHelp(int item) {
+  const OptionHelp help = HelpFor(item);
+  ShowOptionHelp(context_, help.prefix, help.section, help.return_kind);
 }
 
 void OptionScreen::Run() {
-  host::Console& console = Console();
   Entered();
-  NormalVideo(console);
-  console.Clear();
-  current_ = ItemShown(1) ? 1 : NextShown(1, 1);
-  DrawScreen(current_);
-  last_key_ = OptionKey::None;
-  while (last_key_ != OptionKey::Next) {
-    last_key_ = ReadOptionKey(console);
-    if (ClearsMessageLine()) ShowError(console, " ");
-    switch (last_key_) {
-      case OptionKey::Up:
-        Move(-1);
-        break;
-      case OptionKey::Down:
-      case OptionKey::Enter:
-        Move(+1);
-        break;
-      case OptionKey::Increment:
-      case OptionKey::Decrement:
-        ChangeItem(current_, last_key_ == OptionKey::Increment);
-        DrawHighlighted(current_);
-        break;
-      case OptionKey::Help: {
-        const OptionHelp help = HelpFor(current_);
-        ShowOptionHelp(context_, help.prefix, help.section, help.return_kind);
-        NormalVideo(console);
-        console.Clear();
-        DrawScreen(current_);
-        last_key_ = OptionKey::None;
-        break;
-      }
-      case OptionKey::Next:
-      case OptionKey::None:
-        break;
-    }
-  }
+  ItemList::Run(1);
   Leaving();
 }

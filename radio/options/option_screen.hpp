@@ -7,24 +7,24 @@
 #include <string>
 #include <string_view>
 
+#include "common/files/item_list.hpp"
 #include "host/host.hpp"
 #include "radio/model/code_plug.hpp"
 #include "radio/model/installed_options.hpp"
+#include "radio/model/squelch_codes.hpp"
 
-// What an option screen works on, handed down from the program's state.
+// What the radio programmer's editors and option screens work on, handed
+// down from the program's state.
 struct OptionContext {
   host::Host& host;
   CodePlug& plug;
   InstalledOptions& options;
+  // The PL, DPL and repeater tone tables, built once at start-up.
+  const CodeTables& codes;
+  // Set once per input cycle when per-mode advanced encryption editing has
+  // begun; the radio-wide advanced encryption screens are then view-only.
+  bool& ModeEditStarted;
 };
-
-// The keys of an option screen, and None before the first key and after help.
-enum class OptionKey { None, Up, Down, Enter, Increment, Decrement, Next, Help };
-
-// Waits for an option-screen key: Up (Up arrow, "8"), Down (Down arrow, "2"),
-// Enter, Increment (Right arrow, "6"), Decrement (Left arrow, "4"), Next
-// ("N"), Help ("H"); other keys beep.
-OptionKey ReadOptionKey(host::Console& console);
 
 // " YES " / " NO  ", the width every yes/no value takes.
 std::string_view YesNoText(bool yes);
@@ -53,56 +53,31 @@ struct OptionHelp {
   int return_kind = 10;
 };
 
-class OptionScreen {
+// An option screen: the item-list loop with the option title row, the option
+// help panel, the band rule and the slaved-bit reconciliation on leaving.
+class OptionScreen : public ItemList {
  public:
-  explicit OptionScreen(OptionContext& context) : context_(context) {}
-  virtual ~OptionScreen() = default;
-  OptionScreen(const OptionScreen&) = delete;
-  OptionScreen& operator=(const OptionScreen&) = delete;
+  explicit OptionScreen(OptionContext& context)
+      : ItemList(context.host.console), context_(context) {}
 
   // The editing loop, from a cleared screen with item 1 current until N;
   // then Leaving() runs (the slaved-bit reconciliation of the screen).
   void Run();
-  // Writes the title line, every item in normal colours, then the current
-  // one highlighted; clears nothing.
-  void DrawScreen(int current);
-
-  int CurrentItem() const { return current_; }
-  OptionKey LastKey() const { return last_key_; }
 
  protected:
-  virtual int ItemCount() const = 0;
   virtual void DrawTitle() = 0;
-  // One item's label and value in the colours already set.
-  virtual void DrawItem(int item) = 0;
-  // Increment (true) or Decrement (false) on the item; may show a rule's
-  // message and leave the value, and may redraw dependent items with
-  // DrawNormal.
-  virtual void ChangeItem(int item, bool increment) = 0;
   virtual OptionHelp HelpFor(int item) const = 0;
-  // Items the cursor skips with Up, Down and Enter (headings, rows that read
-  // N/A, rows that do not exist at the moment). DrawScreen still draws them:
-  // DrawItem writes what such a row shows, blanks for one that does not exist.
-  virtual bool ItemShown(int /*item*/) const { return true; }
   // Most screens move only once a band is selected.
   virtual bool MovesNeedBand() const { return true; }
-  virtual bool ClearsMessageLine() const { return true; }
   // Before the first draw (e.g. taking the slaved-bit counts) and after N.
   virtual void Entered() {}
   virtual void Leaving() {}
 
-  void DrawNormal(int item);
-  void DrawHighlighted(int item);
-
   OptionContext& context_;
-  host::Console& Console() { return context_.host.console; }
   CodePlug& Plug() { return context_.plug; }
 
  private:
-  // The next shown item from current in direction step (+1 or -1), wrapping.
-  int NextShown(int from, int step) const;
-  void Move(int step);
-
-  int current_ = 1;
-  OptionKey last_key_ = OptionKey::None;
+  void DrawFrame() final { DrawTitle(); }
+  void ShowHelp(int item) final;
+  bool CanMove() const final { return !MovesNeedBand() || context_.plug.BandIndex != 0; }
 };

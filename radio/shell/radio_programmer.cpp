@@ -11,6 +11,9 @@
 #include "common/link/eeprom_transfer.hpp"
 #include "host/dos_files.hpp"
 #include "radio/model/code_plug_check.hpp"
+#include "radio/editors/operator_mpl_editor.hpp"
+#include "radio/editors/radio_settings_editor.hpp"
+#include "radio/editors/system_configuration.hpp"
 #include "radio/model/radio_data_file.hpp"
 #include "radio/shell/output_selection.hpp"
 
@@ -40,6 +43,8 @@ struct MenuLine {
 };
 
 constexpr int kMenuLines = 19;
+constexpr int kRadioLine = 1;
+constexpr int kMplLine = 2;
 constexpr int kOutputSelectionLine = 17;
 constexpr int kInputSelectionLine = 18;
 constexpr int kExitLine = 19;
@@ -377,7 +382,14 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
     ShowError(console, "Option not selected on System Menu.");
     return false;
   }
+  OptionContext context = EditorContext(program);
   switch (line) {
+    case kRadioLine:
+      RadioSettingsEditor(context);
+      break;
+    case kMplLine:
+      OperatorMplEditor(context);
+      break;
     case kInputSelectionLine:
       if (ConfirmExit(console, 1,
                       "         Are you sure you would like input a new data file?  (Y/N)")) {
@@ -407,8 +419,10 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
 // flags the menu and the editors read. False when the code plug holds data
 // out of range.
 bool ConfigureSystem(RadioProgram& program) {
-  LoadInstalledOptions(program.plug, program.options);
-  return true;
+  OptionContext context = EditorContext(program);
+  bool out_of_range = false;
+  RunSystemConfiguration(context, out_of_range);
+  return !out_of_range;
 }
 
 void ExitProgram(RadioProgram& program) {

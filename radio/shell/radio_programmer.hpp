@@ -10,6 +10,7 @@
 #include "radio/model/code_plug.hpp"
 #include "radio/model/installed_options.hpp"
 #include "radio/model/squelch_codes.hpp"
+#include "radio/options/option_screen.hpp"
 
 enum class InputChoice { Create, Read, Load };
 enum class MenuResult { InputAgain, Exit };
@@ -36,6 +37,11 @@ struct RadioProgram {
   BusContext bus;
   bool ModeEditStarted = false;
 };
+
+// What the editors and option screens work on, taken from the program.
+inline OptionContext EditorContext(RadioProgram& program) {
+  return {program.host, program.plug, program.options, program.codes, program.ModeEditStarted};
+}
 
 // Runs the whole program; returns the process exit code (0).
 int RunRadioProgrammer(host::Host& host);

@@ -15,6 +15,7 @@
 #include "sim/demo_devices.hpp"
 #include "sim/simulated_bus.hpp"
 #include "sim/virtual_port.hpp"
+#include "tests/support/power_warning_cases.hpp"
 #include "tests/support/test_host.hpp"
 
 namespace map = ControlHeadMap;
@@ -99,6 +100,20 @@ TEST(HeadRead, ReadsTheChosenUnitWithItsSize) {
         c.blocks == 8 ? "   Block 8 of 8 Complete." : "  Block 24 of 24 Complete.";
     EXPECT_EQ(rig.t.Text(26, 14, static_cast<int>(last.size())), last);
     EXPECT_EQ(again.bytes, image.bytes);
+  }
+}
+
+// Keys already waiting when a power warning comes up answer neither warning.
+TEST(HeadRead, OnlyAKeyPressedWhileAPowerWarningShowsAnswersIt) {
+  for (const WaitingKeyCase& c : kWaitingKeyCases) {
+    HeadRig rig(Head(8192, false), Head(8192, true));
+    rig.t.terminal.Type(c.typed_first).TypeAhead(" ");
+    bool acquired = false;
+    EXPECT_FALSE(rig.t.RunScript([&] { acquired = AcquireImage(*rig.program); })) << c.when;
+    EXPECT_FALSE(acquired) << c.when;
+    EXPECT_TRUE(rig.t.terminal.ScriptEmpty()) << c.when;
+    EXPECT_TRUE(rig.t.ScreenContains(c.warning)) << c.when;
+    EXPECT_EQ(rig.Front().Log().reads > 0, c.device_read) << c.when;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,54 @@ TEST_F(DosFilesTest, WriteIntoAReadOnlyDirectoryIsRefusedAndKeepsTheOldFile) {
   fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_EQ(Get("KEEP.KVD"), kOld);
   EXPECT_EQ(DiskNames(), std::vector<std::string>{"KEEP.KVD"});
+}
+
+// A refused permission or a read-only file system is "access denied" at
+// every step; a missing name means "not found" only where an existing file
+// was looked for, never while a save makes or writes its new file.
+TEST(DosErrorOf, MeansWhatTheHostErrorMeansAtItsStep) {
+  using host::FileStep;
+  constexpr FileStep kSteps[] = {FileStep::Read, FileStep::Create, FileStep::Write,
+                                 FileStep::Change};
+  for (int refused : {EACCES, EPERM, EROFS}) {
+    for (FileStep step : kSteps) {
+      EXPECT_EQ(host::DosErrorOf(refused, step), dos::kAccessDenied)
+          << "errno " << refused << " step " << static_cast<int>(step);
+    }
+  }
+  struct Row {
+    int error;
+    FileStep step;
+    int code;
+  } rows[] = {
+      {ENOENT, FileStep::Read, dos::kFileNotFound},
+      {ENOENT, FileStep::Change, dos::kFileNotFound},
+      {ENOENT, FileStep::Create, dos::kAccessDenied},
+      {ENOENT, FileStep::Write, dos::kDiskWriteError},
+      {EIO, FileStep::Read, dos::kDiskReadError},
+      {EIO, FileStep::Create, dos::kDiskWriteError},
+      {EIO, FileStep::Write, dos::kDiskWriteError},
+      {ENOSPC, FileStep::Write, dos::kDiskWriteError},
+      {EXDEV, FileStep::Change, dos::kNotSameDevice},
+      {EOVERFLOW, FileStep::Read, dos::kGeneralFailure},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(host::DosErrorOf(row.error, row.step), row.code)
+        << "errno " << row.error << " step " << static_cast<int>(row.step);
+  }
+}
+
+// Directories that take no new file even from root, so this runs whoever
+// runs the tests: procfs refuses the name (ENOENT), sysfs the permission.
+TEST(DosFilesRefusingDrive, ASaveThereIsAccessDenied) {
+  for (const char* directory : {"/proc", "/sys"}) {
+    DosFiles files;
+    if (!files.MapDrive('P', directory)) {
+      GTEST_SKIP() << directory << " is not there to refuse a new file";
+    }
+    EXPECT_EQ(files.Write("P:NEW.KVD", kNew), IoResult{dos::kAccessDenied}) << directory;
+    EXPECT_FALSE(files.Exists("P:NEW.KVD")) << directory;
+  }
 }
 
 TEST_F(DosFilesTest, AReadOnlyFileIsNeitherReplacedNorDeleted) {

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -58,6 +59,12 @@ class Pty {
 
   void Type(const std::string& bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Bytes typed that the terminal has not read yet.
+  int Unread() const {
+    int count = 0;
+    ioctl(slave_, FIONREAD, &count);
+    return count;
   }
   void Resize(int columns, int rows) {
     winsize size{};
@@ -122,6 +129,18 @@ bool Canonical(int fd) {
 
 bool Contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
+}
+
+// Whether condition comes true within two seconds (the pseudo-terminal
+// hands bytes over asynchronously).
+template <typename Condition>
+bool Eventually(Condition condition) {
+  auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
 }
 
 class NcursesTerminalTest : public ::testing::Test {
@@ -392,7 +411,10 @@ TEST_F(NcursesTerminalTest, BellRingsForASound) {
   EXPECT_EQ(SeenSince(mark), "\a");
 }
 
-TEST_F(NcursesTerminalTest, KeepsDrawingWhenShrunkAndRedrawsWhenGrown) {
+// Shrunk below 80 x 25 while running: a one-line notice instead of a
+// clipped screen, and keys typed meanwhile are dropped; grown again, the
+// whole screen is drawn from what the program last presented.
+TEST_F(NcursesTerminalTest, ShrunkShowsANoticeAndDropsKeysGrownRedrawsEverything) {
   screen_.GotoXY(70, 22);
   screen_.Write("CORNER");
   terminal_->Present(screen_);
@@ -406,16 +428,55 @@ TEST_F(NcursesTerminalTest, KeepsDrawingWhenShrunkAndRedrawsWhenGrown) {
   size_t mark = Seen().size();
   terminal_->Present(screen_);
   std::string small = SeenSince(mark);
-  EXPECT_TRUE(Contains(small, "TOPLEFT"));
-  EXPECT_FALSE(Contains(small, "GONE"));
+  EXPECT_TRUE(Contains(small, "Enlarge the terminal to 80 x 25 to go on (now 60 x 20)")) << small;
+  EXPECT_FALSE(Contains(small, "TOPLEFT")) << "nothing of the screen is drawn";
 
-  pty_.Resize(80, 25);
+  pty_.Type("ab");
+  ASSERT_TRUE(Eventually([&] { return pty_.Unread() == 2; }));
+  EXPECT_EQ(terminal_->PollKey(), std::nullopt);
+  EXPECT_EQ(pty_.Unread(), 0) << "the keys were taken and dropped";
+  // Typed at the notice but not yet read when the terminal grows: dropped.
+  pty_.Type("c");
+  ASSERT_TRUE(Eventually([&] { return pty_.Unread() == 1; }));
+
+  pty_.Resize(100, 30);
   raise(SIGWINCH);
   mark = Seen().size();
   terminal_->Present(screen_);
   std::string grown = SeenSince(mark);
-  EXPECT_TRUE(Contains(grown, "CORNER")) << "cut-off cells come back";
-  EXPECT_TRUE(Contains(grown, "GONE"));
+  for (const char* text : {"CORNER", "TOPLEFT", "GONE"}) {
+    EXPECT_TRUE(Contains(grown, text)) << text << " is drawn again";
+  }
+  EXPECT_EQ(terminal_->PollKey(), std::nullopt);
+  pty_.Type("d");
+  EXPECT_EQ(NextKey(), Key::Char('d'));
+}
+
+// A program waiting for a key while the terminal is too small keeps waiting
+// until it has grown; only a key typed after that reaches it.
+TEST_F(NcursesTerminalTest, AWaitForAKeyHoldsWhileTheTerminalIsTooSmall) {
+  screen_.Write("WAITING");
+  terminal_->Present(screen_);
+  pty_.Resize(80, 24);
+  raise(SIGWINCH);
+  terminal_->Present(screen_);
+  pty_.Type("e");
+  ASSERT_TRUE(Eventually([&] { return pty_.Unread() == 1; }));
+  const size_t mark = Seen().size();
+  // Grows the terminal once the waiting program has dropped the key, then
+  // types the key it must get. Past a deadline it types anyway, so that a
+  // fault ends the wait with a wrong key instead of hanging.
+  std::thread user([&] {
+    Eventually([&] { return pty_.Unread() == 0; });
+    pty_.Resize(80, 25);
+    kill(getpid(), SIGWINCH);
+    Eventually([&] { return Contains(pty_.OutputSince(mark), "WAITING"); });
+    pty_.Type("f");
+  });
+  const Key key = terminal_->WaitKey();
+  user.join();
+  EXPECT_EQ(key, Key::Char('f'));
+  EXPECT_TRUE(Contains(pty_.OutputSince(mark), "WAITING")) << "the screen came back first";
 }
 
 // A program ended by a signal: the terminal is given back first, then the

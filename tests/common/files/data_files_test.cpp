@@ -176,6 +176,17 @@ TEST_F(DataFilesTest, ASaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
   EXPECT_EQ(drive_.Listing(), "KEEP.KVD");
 }
 
+// A drive whose directory takes no new file whoever asks (procfs refuses
+// the name itself): the save is refused as access, not as a missing file.
+TEST_F(DataFilesTest, ASaveOntoADriveThatTakesNoNewFileIsAccessDenied) {
+  if (!files_.MapDrive('P', "/proc")) GTEST_SKIP() << "no /proc to refuse a new file";
+  data_drive_ = 'P';
+  ASSERT_TRUE(Run("NEW\r", [&] { SaveDataFile(context_, record_, failed_, "KVD"); }));
+  EXPECT_TRUE(failed_);
+  EXPECT_TRUE(t_.ScreenContains("File access denied")) << t_.Row(25);
+  EXPECT_FALSE(t_.ScreenContains("File not found"));
+}
+
 TEST_F(DataFilesTest, ListingShowsTheFirst45NamesInNineRowsOfFive) {
   for (int i = 0; i < 46; ++i) {
     char name[16];

@@ -238,7 +238,7 @@ TEST(ConfirmRadioDescription, EntryTakesUpTo79Characters) {
   EXPECT_EQ(description, std::string(79, 'X'));
 }
 
-TEST(RadioPowerWarnings, ShowTheirTextsUntilAKey) {
+TEST(RadioPowerWarnings, ShowTheirTextsUntilAKeyPressedWhileShown) {
   const struct {
     const char* what;
     void (*warn)(host::Console&);
@@ -257,9 +257,14 @@ TEST(RadioPowerWarnings, ShowTheirTextsUntilAKey) {
   for (const auto& c : cases) {
     TestHost t;
     t.console.WriteAt(1, 1, "TITLE");
+    // Keys pressed before the warning came up, more than a keyboard flush
+    // takes and one of them extended, answer nothing.
+    t.terminal.TypeAhead("abcdefghij").PushAhead(host::Key::Extended(host::ext::Down));
+    t.terminal.TypeAhead("klmnopqrstu");
     // An extended key is taken whole: nothing is left for the next reader.
     t.terminal.Press(host::ext::F1);
     EXPECT_TRUE(t.RunScript([&] { c.warn(t.console); })) << c.what;
+    EXPECT_TRUE(t.terminal.ScriptEmpty()) << c.what;
     ASSERT_EQ(t.terminal.Snapshots().size(), 1u) << c.what;
     const host::TextScreen& shown = t.terminal.Snapshots()[0];
     const std::string line12 = c.row12;

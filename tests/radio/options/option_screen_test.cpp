@@ -142,7 +142,9 @@ class OptionScreenTest : public ::testing::Test {
   TestHost t;
   CodePlug plug;
   InstalledOptions options;
-  OptionContext context{t.host, plug, options};
+  CodeTables codes;
+  bool mode_edit_started = false;
+  OptionContext context{t.host, plug, options, codes, mode_edit_started};
   FakeScreen screen{context};
 };
 
@@ -158,7 +160,7 @@ TEST_F(OptionScreenTest, MovesWrapAtBothEnds) {
   EXPECT_EQ(HighlightedItems(Snapshot(4)), Items{1}) << "8 is Up";
   EXPECT_EQ(HighlightedItems(Snapshot(5)), Items{2}) << "2 is Down";
   EXPECT_EQ(screen.leaves, 1);
-  EXPECT_EQ(screen.LastKey(), OptionKey::Next);
+  EXPECT_EQ(screen.LastKey(), KeyN);
 }
 
 TEST_F(OptionScreenTest, DrawsTitleLineAndEveryItem) {
@@ -200,7 +202,7 @@ TEST_F(OptionScreenTest, WithoutABandOnlyTheFirstItemCanBeStepped) {
     CodePlug blank;
     BlankCodePlug(blank, kSize2K);
     SetModeLimits(blank, kSize2K);
-    OptionContext ctx{host.host, blank, options};
+    OptionContext ctx{host.host, blank, options, codes, mode_edit_started};
     FakeScreen fake{ctx};
     fake.needs_band = c.needs_band;
     host.terminal.Press(host::ext::Right).Press(host::ext::Down).Type("N");

@@ -11,6 +11,7 @@
 #include "sim/demo_devices.hpp"
 #include "sim/simulated_bus.hpp"
 #include "sim/virtual_port.hpp"
+#include "tests/support/power_warning_cases.hpp"
 #include "tests/support/test_host.hpp"
 
 namespace map = CodePlugMap;
@@ -69,6 +70,19 @@ TEST(ReadRadio, TakesTheRadioAndPassesItsChecks) {
   const auto& memory = rig.bus.Find(sim::kRadioName)->Memory();
   EXPECT_TRUE(std::equal(memory.begin(), memory.end(), plug.image.begin()));
   EXPECT_EQ(rig.ports.Port(1).Opens(), rig.ports.Port(1).Closes());
+}
+
+// Keys already waiting when a power warning comes up answer neither warning.
+TEST(ReadRadio, OnlyAKeyPressedWhileAPowerWarningShowsAnswersIt) {
+  for (const WaitingKeyCase& c : kWaitingKeyCases) {
+    ReadRig rig(sim::DemoRadioImage(BusMap::kRadioSize8K));
+    rig.t.terminal.Type(c.typed_first).TypeAhead(" ");
+    EXPECT_FALSE(rig.t.RunScript([&] { InputSelection(*rig.program); })) << c.when;
+    EXPECT_TRUE(rig.t.terminal.ScriptEmpty()) << c.when;
+    EXPECT_TRUE(rig.t.ScreenContains(c.warning)) << c.when;
+    EXPECT_FALSE(rig.t.ScreenContains("SYSTEM MENU")) << c.when;
+    EXPECT_EQ(rig.bus.Find(sim::kRadioName)->Log().reads > 0, c.device_read) << c.when;
+  }
 }
 
 TEST(ReadRadio, ReadsTheSignallingBoardWheneverTheOptionCountsAsFitted) {

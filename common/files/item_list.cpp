@@ -1,0 +1,97 @@
+#include "common/files/item_list.hpp"
+
+void DrawHelpKeyLegend(host::Console& console) {
+  console.WriteAt(
+      1, 20, "     \x1A - Increment selected value            \x1B - Decrement selected value");
+  console.WriteAt(
+      1, 22, "     \x18 - Move cursor up one line             \x19 - Move cursor down one line");
+}
+
+void ItemList::DrawNormal(int item) {
+  NormalVideo(console_);
+  DrawItem(item);
+}
+
+void ItemList::DrawHighlighted(int item) {
+  ReverseVideo(console_);
+  DrawItem(item);
+  NormalVideo(console_);
+}
+
+void ItemList::DrawScreen(int current) {
+  NormalVideo(console_);
+  DrawFrame();
+  for (int item = 1; item <= ItemCount(); ++item) DrawNormal(item);
+  MarkCurrent(current, true);
+}
+
+int ItemList::NextShown(int from, int step) const {
+  const int count = ItemCount();
+  int item = from;
+  for (int tried = 0; tried < count; ++tried) {
+    item += step;
+    if (item < 1) item = count;
+    if (item > count) item = 1;
+    if (ItemShown(item)) return item;
+  }
+  return from;
+}
+
+int ItemList::MoveTarget(KeyClass key, int from) const {
+  switch (key) {
+    case KeyUp:
+      return NextShown(from, -1);
+    case KeyDown:
+    case KeyEnter:
+      return NextShown(from, +1);
+    default:
+      return 0;
+  }
+}
+
+void ItemList::MarkCurrent(int item, bool on) {
+  if (on) {
+    DrawHighlighted(item);
+  } else {
+    DrawNormal(item);
+  }
+}
+
+void ItemList::MoveTo(int item) {
+  MarkCurrent(current_, false);
+  current_ = item;
+  MarkCurrent(current_, true);
+}
+
+KeyClass ItemList::Run(int first) {
+  NormalVideo(console_);
+  console_.Clear();
+  current_ = first < 1 || first > ItemCount() || !ItemShown(first) ? NextShown(first, 1) : first;
+  if (current_ < 1 || current_ > ItemCount()) current_ = 1;
+  DrawScreen(current_);
+  for (;;) {
+    BeforeKey();
+    last_key_ = ReadCommandKey(console_, KeySet());
+    if (ClearsMessageLine()) ShowError(console_, " ");
+    if (const int target = MoveTarget(last_key_, current_); target != 0) {
+      if (CanMove()) MoveTo(target);
+      continue;
+    }
+    switch (last_key_) {
+      case KeyRight:
+      case KeyLeft:
+        ChangeItem(current_, last_key_ == KeyRight);
+        MarkCurrent(current_, true);
+        break;
+      case KeyH:
+        ShowHelp(current_);
+        NormalVideo(console_);
+        console_.Clear();
+        DrawScreen(current_);
+        break;
+      default:
+        if (OtherKey(last_key_)) return last_key_;
+        break;
+    }
+  }
+}
