@@ -10,8 +10,10 @@
 // build) or hang (the key script is bounded).
 //
 // When an editor behind a SYSTEM MENU line lands, give its row in
-// RadioVisits the keys that step each of its items both ways and leave it
-// with N; the row's end screen stays the SYSTEM MENU.
+// RadioVisits the keys that step each of its items both ways
+// (EveryItemBothWays) and leave it with N; the row's end screen stays the
+// SYSTEM MENU. A screen that only the image's data brings up (as the MPL
+// pairs for a count above 0) is walked by RadioWayOut.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,10 @@ bool IsOutputSelection(const host::TextScreen& s) {
 bool IsInputSelection(const host::TextScreen& s) {
   return s.TextAt(20, 3, 39) == "         RADIO EEPROM PROGRAMMER       ";
 }
+bool IsMplPairScreen(const host::TextScreen& s) {
+  return s.TextAt(1, 1, 23) == "OPERATOR SELECTABLE MPL" &&
+         s.TextAt(15, 5, 18) == " TX            RX ";
+}
 
 // The highlighted SYSTEM MENU line (0 when none).
 int HighlightedLine(const host::TextScreen& s) {
@@ -141,6 +147,8 @@ KeyScript RadioWayOut(const host::TextScreen& s) {
   }
   if (IsOutputSelection(s)) return "N";
   if (IsInputSelection(s)) return "XY";
+  // Every pair passed both ways (at most 16), then N.
+  if (IsMplPairScreen(s)) return Down(16) + Up(16) + "N";
   if (ScreenShows(s, "Press  N  to return to SYSTEM MENU")) return "N";
   return SharedWayOut(s);
 }
@@ -156,6 +164,14 @@ KeyScript Line(int n) {
   return Down(n - 1) + "N";
 }
 
+// On an editor screen: each of `items` items stepped up and down and back,
+// then the cursor on to the next.
+KeyScript EveryItemBothWays(int items) {
+  KeyScript keys;
+  for (int i = 0; i < items; ++i) keys += Right() + Left(2) + Right() + Down();
+  return keys;
+}
+
 // Every visit; the keys start on the SYSTEM MENU with line 1 highlighted.
 std::vector<ScreenVisit> RadioVisits() {
   const char* lines[] = {"RadioProgramming",  "Mpl",           "Siren",        "PublicAddress",
@@ -163,9 +179,16 @@ std::vector<ScreenVisit> RadioVisits() {
                          "PttIdVoiceStorage", "DtmfTelephone", "SingleTone",   "Vkd1200",
                          "SmartStatus",       "Vrs",           "UserModes",    "OptionModes"};
   std::vector<ScreenVisit> visits;
-  // The editors behind lines 1-16 (or the message of an option not
-  // selected).
-  for (int n = 1; n <= 16; ++n) {
+  // RADIO PROGRAMMING: every item stepped both ways (the cursor stays on
+  // the first while no band is chosen), then N.
+  visits.push_back({"Line1RadioProgramming", kLoad, Line(1) + EveryItemBothWays(14) + "N",
+                    IsSystemMenu});
+  // MPL PROGRAMMING: the count stepped both ways and kept, then N; the pair
+  // screen that follows for a count above 0 is walked by the way out.
+  visits.push_back({"Line2Mpl", kLoad, Line(2) + Right() + Left(2) + Right() + "N"});
+  // The lines whose editors are not built yet (or that show the message of
+  // an option not selected): the line is run and the menu comes back.
+  for (int n = 3; n <= 16; ++n) {
     visits.push_back({"Line" + std::to_string(n) + lines[n - 1], kLoad, Line(n), IsSystemMenu});
   }
   const KeyScript output = Line(17);
