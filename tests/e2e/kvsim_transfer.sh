@@ -35,10 +35,12 @@ readonly DESCRIPTION_OFFSET=8195
 
 # ---- code plug fixtures ---------------------------------------------------
 
-# Fills the array named $1 with a blank-style 8K code plug: the header of an
-# 8K radio with user_modes of total_modes modes, width 24, code list at
-# 0x1E00; every mode record with the given timer byte; one marker byte in
-# every block from 7 on (bytes the code plug leaves free), so that each of
+# Fills the array named $1 with a blank-style 8K code plug as the system
+# configuration leaves it, so that it passes that step unchanged (with any
+# band but the low band): the header of an 8K radio with user_modes of
+# total_modes modes, width 24, code list at 0x1E00; every mode record with
+# the given timer byte, the user modes with the blank scan byte; one marker
+# byte in every block from 7 on (bytes the code plug leaves free), so that each of
 # the 32 blocks tells the two fixtures apart; the 16 tail bytes from the
 # text $5; and the checksum over bytes 4..0x1FFF.
 make_plug() {
@@ -56,7 +58,7 @@ make_plug() {
   _plug[40]=0xC0
   for ((m = 0; m < total_modes; m++)); do
     _plug[256 + m * 24 + 7]=$timer
-    _plug[256 + m * 24 + 8]=0xE5
+    ((m < user_modes)) && _plug[256 + m * 24 + 8]=0xE5
     _plug[256 + m * 24 + 9]=4
   done
   for ((b = 7; b < 32; b++)); do _plug[b * 256 + 0xC0]=$(((marker + b) & 0xFF)); done
@@ -207,6 +209,7 @@ e2e_wait_for " of 32 Complete."
 e2e_wait_for "Disconnect radio from Radio Interface Box to prevent EEPROM corruption" "$TRANSFER_SECONDS"
 timings+=("read $(($(now_ms) - started)) ms")
 e2e_send Space
+e2e_kvedit_configure
 e2e_wait_at 1 1 "SYSTEM MENU"
 e2e_wait_style 9 4 0 7 0
 
@@ -265,6 +268,7 @@ e2e_wait_for "Is this the correct file?  (Y/N)"
 e2e_expect_at 1 6 "E2E FLEET PLUG FOR BUS 12"
 e2e_expect_at 28 8 "EIGHT K (Q250)"
 e2e_send Y
+e2e_kvedit_configure
 e2e_wait_at 1 1 "SYSTEM MENU"
 e2e_wait_style 9 4 0 7 0
 
