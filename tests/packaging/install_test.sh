@@ -94,6 +94,7 @@ case $mode in
       e2e_send Space
       e2e_wait_for "PROGRAMMER"
       e2e_send "$create"
+      [[ $program == kvedit ]] && e2e_kvedit_configure
       e2e_wait_for "SYSTEM MENU"
       e2e_send H
       e2e_wait_for "$title"

@@ -19,17 +19,22 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "common/link/bus_map.hpp"
 #include "host/dos_files.hpp"
 #include "radio/model/code_plug_check.hpp"
+#include "radio/model/frequency.hpp"
+#include "radio/model/mode_table.hpp"
 #include "radio/model/radio_data_file.hpp"
 #include "radio/shell/radio_programmer.hpp"
 #include "sim/demo_devices.hpp"
 #include "sim/simulated_bus.hpp"
 #include "sim/virtual_port.hpp"
+#include "tests/radio/shell/shell_keys.hpp"
 #include "tests/support/screen_walk.hpp"
 #include "tests/support/temp_drive.hpp"
 
@@ -67,7 +72,39 @@ void PassHeaderCheck(CodePlug& plug, HostileRng* rng) {
                                       map::ModeTableStart + width * max_modes, code_list_last)));
   SetModeLimits(plug, plug.SizeClass);
   TakeWorkingCopies(plug);
-  StoreChecksum(plug);
+}
+
+// The band every hostile image is on once kConfirmConfiguration has passed
+// the SYSTEM CONFIGURATION screen: their BandIndex is 12 or a number no band
+// has (none), and a step up from either gives band 1.
+constexpr uint16_t kConfiguredBand = 1;
+
+// Makes every frequency of the table's slots one the configured band takes
+// (blank, or with rng mostly a random channel of the band), so that the
+// configuration step accepts the image; every other byte of the records
+// keeps its hostile value.
+void PassFrequencyCheck(CodePlug& plug, HostileRng* rng) {
+  const uint16_t band = plug.BandIndex;
+  plug.BandIndex = kConfiguredBand;
+  constexpr std::pair<int, Direction> kFields[] = {{map::ModeRxFrequency, Direction::Receive},
+                                                   {map::ModeTxFrequency, Direction::Transmit},
+                                                   {map::ModeAltTxFrequency, Direction::Transmit}};
+  for (int mode = 1; mode <= plug.MaxModes; ++mode) {
+    for (auto [field, direction] : kFields) {
+      FrequencyField value{};
+      for (int tries = rng != nullptr && rng->Between(0, 3) != 0 ? 20 : 0; tries > 0; --tries) {
+        const std::optional<FrequencyField> channel =
+            EncodeFrequency(plug, direction, Frequency::FromKhz(rng->Between(26000, 53000)));
+        if (channel &&
+            FrequencyInRange(plug, direction, DecodeFrequency(plug, *channel, direction))) {
+          value = *channel;
+          break;
+        }
+      }
+      WriteModeFrequency(plug, mode, field, value);
+    }
+  }
+  plug.BandIndex = band;
 }
 
 HostileRadio AllFF(uint8_t size_class) {
@@ -81,6 +118,8 @@ HostileRadio AllFF(uint8_t size_class) {
   plug.RadioDescription.assign(kDescriptionLength, '\xFF');
   plug.spare = 0xFF;
   PassHeaderCheck(plug, nullptr);
+  PassFrequencyCheck(plug, nullptr);
+  StoreChecksum(plug);
   return h;
 }
 
@@ -94,7 +133,7 @@ HostileRadio Random(int seed) {
   rng.Fill(plug.EncryptionBoardImage);
   // A version the programmer reads, so a fitted board does not stop R.
   plug.EncryptionBoardImage[0] = static_cast<uint8_t>(rng.Between(0, 1));
-  plug.BandIndex = static_cast<uint16_t>(rng.Between(0, 20));
+  plug.BandIndex = static_cast<uint16_t>(rng.Between(12, 20));
   plug.RadioDescription.clear();
   for (int i = rng.Between(0, kDescriptionLength); i > 0; --i) {
     plug.RadioDescription.push_back(static_cast<char>(rng.Byte()));
@@ -103,6 +142,8 @@ HostileRadio Random(int seed) {
   if (plug.RadioDescription == " ") plug.RadioDescription = "\xFF";
   plug.spare = rng.Byte();
   PassHeaderCheck(plug, &rng);
+  PassFrequencyCheck(plug, &rng);
+  StoreChecksum(plug);
   return h;
 }
 
@@ -154,10 +195,13 @@ KeyScript RadioWayOut(const host::TextScreen& s) {
 }
 
 // Past the title screen, then L with the file name and Y, or R with a key
-// for each power warning: both end on the SYSTEM MENU with line 1
-// highlighted.
-const KeyScript kLoad = KeyScript("x") + "L" + kFileName + "\r" + "Y";
-const KeyScript kRead = KeyScript("x") + "R" + "  ";
+// for each power warning: both end on the SYSTEM CONFIGURATION screen.
+const KeyScript kLoadOnly = KeyScript("x") + "L" + kFileName + "\r" + "Y";
+const KeyScript kReadOnly = KeyScript("x") + "R" + "  ";
+// The same, and the configuration confirmed: both end on the SYSTEM MENU
+// with line 1 highlighted.
+const KeyScript kLoad = kLoadOnly + kConfirmConfiguration;
+const KeyScript kRead = kReadOnly + kConfirmConfiguration;
 
 // Runs SYSTEM MENU line n.
 KeyScript Line(int n) {
@@ -179,6 +223,11 @@ std::vector<ScreenVisit> RadioVisits() {
                          "PttIdVoiceStorage", "DtmfTelephone", "SingleTone",   "Vkd1200",
                          "SmartStatus",       "Vrs",           "UserModes",    "OptionModes"};
   std::vector<ScreenVisit> visits;
+  // SYSTEM CONFIGURATION: a band, every item stepped both ways (the counts
+  // may come back other than they were, the options in the state their
+  // conflicts leave), the help of item 1, then N and Y.
+  visits.push_back({"Configuration", kLoadOnly,
+                    Right() + EveryItemBothWays(17) + "HN" + "NY", IsSystemMenu});
   // RADIO PROGRAMMING: every item stepped both ways (the cursor stays on
   // the first while no band is chosen), then N.
   visits.push_back({"Line1RadioProgramming", kLoad, Line(1) + EveryItemBothWays(14) + "N",
@@ -208,7 +257,8 @@ std::vector<ScreenVisit> RadioVisits() {
       {"OutputFileChores", kLoad, output + chores, IsOutputSelection},
       {"InputAgainDeclined", kLoad, Line(18) + "N", IsSystemMenu},
       {"InputSelectionChores", kLoad,
-       Line(18) + "Y" + chores + "W" + "I" + Right() + Left() + "N" + "L" + file + "Y",
+       Line(18) + "Y" + chores + "W" + "I" + Right() + Left() + "N" + "L" + file + "Y" +
+           kConfirmConfiguration,
        IsSystemMenu},
       {"ExitDeclined", kLoad, Line(19) + "N", IsSystemMenu},
       // The radio read and programmed back: the bus transfers are the
@@ -268,23 +318,37 @@ INSTANTIATE_TEST_SUITE_P(Screens, HostileRadioImages, ::testing::ValuesIn(RadioV
                            return info.param.name;
                          });
 
-// The all-0xFF image itself, checksum and all, fails the header check: it
-// is refused with the message and the input selection comes back.
-TEST(HostileRadioImage, AllFFWithoutAHeaderIsRefused) {
-  CodePlug plug;
-  plug.SizeClass = kSize8K;
-  plug.image.fill(0xFF);
-  plug.RadioDescription.assign(kDescriptionLength, '\xFF');
-  TakeWorkingCopies(plug);
-  StoreChecksum(plug);
-  ASSERT_FALSE(ValidateCodePlugHeader(plug));
-  HostileRadioRig rig(plug);
-  if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+// Images the programs refuse, with the message and the input selection
+// again: the all-0xFF image itself, checksum and all, fails the header check
+// before the configuration screen; with its header made to pass, its 0xFF
+// frequencies fit no band once the configuration is confirmed.
+TEST(HostileRadioImage, RefusedImagesBringBackTheInputSelection) {
+  CodePlug no_header;
+  no_header.SizeClass = kSize8K;
+  no_header.image.fill(0xFF);
+  no_header.RadioDescription.assign(kDescriptionLength, '\xFF');
+  TakeWorkingCopies(no_header);
+  StoreChecksum(no_header);
+  ASSERT_FALSE(ValidateCodePlugHeader(no_header));
+  CodePlug no_band = no_header;
+  PassHeaderCheck(no_band, nullptr);
+  StoreChecksum(no_band);
+  ASSERT_TRUE(ValidateCodePlugHeader(no_band));
+  struct Case {
+    const char* name;
+    const CodePlug& plug;
+    KeyScript keys;
+  } cases[] = {{"NoHeader", no_header, kLoadOnly}, {"NoBand", no_band, kLoad}};
   const auto refused = [](const host::TextScreen& s) {
     return IsInputSelection(s) &&
            s.RowText(25).find("Out of range data. Can not edit data.") != std::string::npos;
   };
-  rig.ExpectOrderly({"Refused", kLoad, {}, refused});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostileRadioRig rig(c.plug);
+    if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+    rig.ExpectOrderly({c.name, c.keys, {}, refused});
+  }
 }
 
 // The demo radio, read over the simulator or loaded from the demo folder's
@@ -300,8 +364,10 @@ TEST(DemoRadio, ReadOrLoadedOffersBothBoardsOnTheOutputScreen) {
     const char* board_key;
     const char* board;
   } cases[] = {
-      {"read", kRead, "M", sim::kSignallingBoardName},
-      {"loaded", KeyScript("x") + "DD\r" + "LDEMO\rY", "A", sim::kEncryptionBoardName},
+      // A read leaves the band to the technician: the demo's is band 8; the
+      // file keeps it.
+      {"read", kReadOnly + Right(8) + "NY", "M", sim::kSignallingBoardName},
+      {"loaded", KeyScript("x") + "DD\r" + "LDEMO\rY" + "NY", "A", sim::kEncryptionBoardName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -323,7 +389,7 @@ TEST(DemoRadio, ReadOrLoadedOffersBothBoardsOnTheOutputScreen) {
   // R read both boards.
   HostileRadioRig rig(demo);
   if (!rig.ok) GTEST_SKIP() << "no scratch drive";
-  rig.ExpectOrderly({"DemoRead", kRead, {}, IsSystemMenu});
+  rig.ExpectOrderly({"DemoRead", kReadOnly + Right(8) + "NY", {}, IsSystemMenu});
   EXPECT_GT(rig.bus.Find(sim::kSignallingBoardName)->Log().reads, 0);
   EXPECT_GT(rig.bus.Find(sim::kEncryptionBoardName)->Log().reads, 0);
 }
