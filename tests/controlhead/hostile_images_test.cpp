@@ -175,10 +175,9 @@ std::vector<ScreenVisit> HeadVisits() {
 struct HostileHeadRig {
   explicit HostileHeadRig(const ControlHeadImage& image) : ports(bus, {}, 1) {
     t.host.ports = &ports;
-    t.host.files = &files;
-    if (const char* source = std::getenv("KV_SOURCE_DIR")) {
-      t.host.text_folders = {std::string(source) + "/assets"};
-    }
+    // The shipped help texts, as an installed program finds them: the
+    // visits open help screens.
+    texts = UseShippedTexts(t, files);
     const size_t size = image.SizeClass == HeadSize::TwoK ? BusMap::kControlHeadSize2K
                                                           : BusMap::kControlHeadSize8K;
     std::vector<uint8_t> memory(size, 0xFF);
@@ -186,7 +185,7 @@ struct HostileHeadRig {
     bus.Add(sim::MakeControlHead(false, memory));
     bus.Add(sim::MakeControlHead(true, memory));
     const std::vector<uint8_t> bytes = EncodeControlHeadDataFile(image);
-    ok = drive.Ok() && files.MapDrive('C', drive.Path()) &&
+    ok = texts && drive.Ok() && files.MapDrive('C', drive.Path()) &&
          drive.WriteFile(std::string(kFileName) + ".KHD", std::string(bytes.begin(), bytes.end()));
   }
   void ExpectOrderly(const ScreenVisit& visit) {
@@ -198,6 +197,8 @@ struct HostileHeadRig {
   TestHost t;
   sim::SimulatedBus bus;
   sim::SimulatedPorts ports;
+  bool texts = false;
+  // False (the test skips) without the shipped texts or a scratch drive.
   bool ok = false;
 };
 
@@ -208,7 +209,7 @@ TEST_P(HostileHeadImages, EveryImageLeavesTheProgramInOrder) {
     SCOPED_TRACE(image.name);
     ASSERT_FALSE(CheckImageChecksum(image.image));
     HostileHeadRig rig(image.image);
-    if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+    if (!rig.ok) GTEST_SKIP() << "no scratch drive or KV_SOURCE_DIR unset";
     rig.ExpectOrderly(GetParam());
   }
 }
@@ -224,7 +225,7 @@ TEST(HostileHeadImage, AllFFWithABadChecksumIsRefused) {
   HostileHead h = AllFF(HeadSize::EightK);
   h.image.SetWord(map::ChecksumWord, static_cast<uint16_t>(ImageChecksum(h.image) + 1));
   HostileHeadRig rig(h.image);
-  if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+  if (!rig.ok) GTEST_SKIP() << "no scratch drive or KV_SOURCE_DIR unset";
   const auto refused = [](const host::TextScreen& s) {
     return IsInputSelection(s) &&
            s.RowText(25).find("Bad check sum. Can not enter data.") != std::string::npos;
@@ -239,7 +240,7 @@ TEST(DemoControlHeadFile, LoadsAndPrintsItsReport) {
   if (source == nullptr) GTEST_SKIP() << "KV_SOURCE_DIR not set: the demo folder is not known";
   ControlHeadImage image;
   HostileHeadRig rig(image);
-  if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+  if (!rig.ok) GTEST_SKIP() << "no scratch drive or KV_SOURCE_DIR unset";
   ASSERT_TRUE(rig.files.MapDrive('D', std::string(source) + "/demo"));
   rig.ExpectOrderly(
       {"Demo", KeyScript("x") + "DD\r" + "LDEMO\rY", Item(6) + "OY", IsSystemMenu, true});

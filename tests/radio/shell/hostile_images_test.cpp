@@ -274,11 +274,9 @@ std::vector<ScreenVisit> RadioVisits() {
 struct HostileRadioRig {
   explicit HostileRadioRig(const CodePlug& plug) : ports(bus, {}, 1) {
     t.host.ports = &ports;
-    t.host.files = &files;
-    // The shipped help texts, as an installed program finds them.
-    if (const char* source = std::getenv("KV_SOURCE_DIR")) {
-      t.host.text_folders = {std::string(source) + "/assets"};
-    }
+    // The shipped help texts, as an installed program finds them: the
+    // visits open help screens.
+    texts = UseShippedTexts(t, files);
     const int size = plug.SizeClass == kSize2K ? BusMap::kRadioSize2K : BusMap::kRadioSize8K;
     bus.Add(sim::MakeRadio(std::vector<uint8_t>(plug.image.begin(), plug.image.begin() + size)));
     bus.Add(sim::MakeSignallingBoard(std::vector<uint8_t>(plug.SignallingBoardImage.begin(),
@@ -286,7 +284,7 @@ struct HostileRadioRig {
     bus.Add(sim::MakeEncryptionBoard(std::vector<uint8_t>(plug.EncryptionBoardImage.begin(),
                                                           plug.EncryptionBoardImage.end())));
     const std::vector<uint8_t> bytes = EncodeDataFile(plug);
-    ok = drive.Ok() && files.MapDrive('C', drive.Path()) &&
+    ok = texts && drive.Ok() && files.MapDrive('C', drive.Path()) &&
          drive.WriteFile(std::string(kFileName) + ".KVD", std::string(bytes.begin(), bytes.end()));
   }
   void ExpectOrderly(const ScreenVisit& visit) {
@@ -298,6 +296,8 @@ struct HostileRadioRig {
   TestHost t;
   sim::SimulatedBus bus;
   sim::SimulatedPorts ports;
+  bool texts = false;
+  // False (the test skips) without the shipped texts or a scratch drive.
   bool ok = false;
 };
 
@@ -308,7 +308,7 @@ TEST_P(HostileRadioImages, EveryImageLeavesTheProgramInOrder) {
     SCOPED_TRACE(image.name);
     ASSERT_TRUE(ValidateCodePlugHeader(image.plug));
     HostileRadioRig rig(image.plug);
-    if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+    if (!rig.ok) GTEST_SKIP() << "no scratch drive or KV_SOURCE_DIR unset";
     rig.ExpectOrderly(GetParam());
   }
 }
@@ -346,7 +346,7 @@ TEST(HostileRadioImage, RefusedImagesBringBackTheInputSelection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HostileRadioRig rig(c.plug);
-    if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+    if (!rig.ok) GTEST_SKIP() << "no scratch drive or KV_SOURCE_DIR unset";
     rig.ExpectOrderly({c.name, c.keys, {}, refused});
   }
 }
@@ -372,7 +372,7 @@ TEST(DemoRadio, ReadOrLoadedOffersBothBoardsOnTheOutputScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HostileRadioRig rig(demo);
-    if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+    if (!rig.ok) GTEST_SKIP() << "no scratch drive or KV_SOURCE_DIR unset";
     if (source == nullptr) GTEST_SKIP() << "KV_SOURCE_DIR not set: the demo folder is not known";
     ASSERT_TRUE(rig.files.MapDrive('D', std::string(source) + "/demo"));
     rig.ExpectOrderly({"Demo", c.acquire, Line(17) + c.board_key + "  ", IsSystemMenu});
@@ -388,7 +388,7 @@ TEST(DemoRadio, ReadOrLoadedOffersBothBoardsOnTheOutputScreen) {
   }
   // R read both boards.
   HostileRadioRig rig(demo);
-  if (!rig.ok) GTEST_SKIP() << "no scratch drive";
+  if (!rig.ok) GTEST_SKIP() << "no scratch drive or KV_SOURCE_DIR unset";
   rig.ExpectOrderly({"DemoRead", kReadOnly + Right(8) + "NY", {}, IsSystemMenu});
   EXPECT_GT(rig.bus.Find(sim::kSignallingBoardName)->Log().reads, 0);
   EXPECT_GT(rig.bus.Find(sim::kEncryptionBoardName)->Log().reads, 0);
