@@ -85,8 +85,7 @@ void SelectDemoOptions(InstalledOptions& options) {
 // Writes one mode's frequencies and codes; false when the band cannot hold
 // a frequency or the code list is full.
 bool WriteDemoMode(CodePlug& plug, int mode, const DemoMode& demo) {
-  const std::optional<FrequencyField> rx =
-      EncodeFrequency(plug, Direction::Receive, demo.receive);
+  const std::optional<FrequencyField> rx = EncodeFrequency(plug, Direction::Receive, demo.receive);
   const std::optional<FrequencyField> tx =
       EncodeFrequency(plug, Direction::Transmit, demo.transmit);
   if (!rx || !tx) return false;
@@ -213,8 +212,7 @@ void BuildDemoControlHead(ControlHeadImage& image, HeadUnit unit) {
   LoadImagePointers(image);
   image.RadioDescription = kDemoHeadDescription[unit == HeadUnit::Rear ? 1 : 0];
   for (int button = 1; button <= static_cast<int>(std::size(kDemoKeypad)); ++button) {
-    const CatalogueEntry* entry =
-        FindCatalogueEntry(KeypadCatalogue, kDemoKeypad[button - 1]);
+    const CatalogueEntry* entry = FindCatalogueEntry(KeypadCatalogue, kDemoKeypad[button - 1]);
     KeyRecord record;
     const int key_code = KeyCodeOfButton(button);
     if (entry == nullptr || !ReadKeyRecord(image, key_code, record)) continue;

@@ -24,12 +24,9 @@
 #include "common/link/bus_map.hpp"
 #include "controlhead/control_head_data_file.hpp"
 #include "controlhead/control_head_programmer.hpp"
-#include "host/dos_files.hpp"
 #include "sim/demo_devices.hpp"
-#include "sim/simulated_bus.hpp"
-#include "sim/virtual_port.hpp"
+#include "tests/support/screen_rig.hpp"
 #include "tests/support/screen_walk.hpp"
-#include "tests/support/temp_drive.hpp"
 
 namespace map = ControlHeadMap;
 
@@ -142,8 +139,8 @@ std::vector<ScreenVisit> HeadVisits() {
   const KeyScript file = KeyScript(kFileName) + "\r";
   // Both listing switches, the data drive, a rename there and back, and
   // the delete of a file that is not there.
-  const KeyScript chores = KeyScript("TT") + "DC\r" + "E" + file + "RENAMED\r" + "ERENAMED\r" +
-                           file + "YNOSUCH\rY";
+  const KeyScript chores =
+      KeyScript("TT") + "DC\r" + "E" + file + "RENAMED\r" + "ERENAMED\r" + file + "YNOSUCH\rY";
   return {
       // The editors behind items 1-5 and 7 (or the message for a 2K image).
       {"Item1Keypad", kLoad, Item(1), IsSystemMenu},
@@ -170,35 +167,21 @@ std::vector<ScreenVisit> HeadVisits() {
   };
 }
 
-// khedit on the simulated bus, with drive C a scratch directory holding the
-// image as a data file and both heads holding it too.
-struct HostileHeadRig {
-  explicit HostileHeadRig(const ControlHeadImage& image) : ports(bus, {}, 1) {
-    t.host.ports = &ports;
-    // The shipped help texts, as an installed program finds them: the
-    // visits open help screens.
-    texts = UseShippedTexts(t, files);
-    const size_t size = image.SizeClass == HeadSize::TwoK ? BusMap::kControlHeadSize2K
-                                                          : BusMap::kControlHeadSize8K;
+// khedit with the image as a data file on drive C and in both heads on the
+// bus.
+struct HostileHeadRig : ScreenRig {
+  explicit HostileHeadRig(const ControlHeadImage& image) {
+    const size_t size =
+        image.SizeClass == HeadSize::TwoK ? BusMap::kControlHeadSize2K : BusMap::kControlHeadSize8K;
     std::vector<uint8_t> memory(size, 0xFF);
     std::copy_n(image.bytes.begin(), std::min(size, image.bytes.size()), memory.begin());
     bus.Add(sim::MakeControlHead(false, memory));
     bus.Add(sim::MakeControlHead(true, memory));
-    const std::vector<uint8_t> bytes = EncodeControlHeadDataFile(image);
-    ok = texts && drive.Ok() && files.MapDrive('C', drive.Path()) &&
-         drive.WriteFile(std::string(kFileName) + ".KHD", std::string(bytes.begin(), bytes.end()));
+    ok = Ready(std::string(kFileName) + ".KHD", EncodeControlHeadDataFile(image));
   }
   void ExpectOrderly(const ScreenVisit& visit) {
     ExpectOrderlyVisit(t, visit, HeadWayOut, [&] { return RunControlHeadProgrammer(t.host); });
   }
-
-  TempDrive drive;
-  host::DosFiles files;
-  TestHost t;
-  sim::SimulatedBus bus;
-  sim::SimulatedPorts ports;
-  bool texts = false;
-  // False (the test skips) without the shipped texts or a scratch drive.
   bool ok = false;
 };
 

@@ -102,9 +102,9 @@ TEST(DemoControlHead, LoadsWithItsChecksumAndNamesItsKeypadFunctions) {
     ControlHeadImage image;
     sim::BuildDemoControlHead(image, unit);
     EXPECT_FALSE(CheckImageChecksum(image));
-    EXPECT_EQ(image.Byte(ControlHeadMap::UnitType),
-              unit == HeadUnit::Rear ? ControlHeadMap::RearUnitType
-                                     : ControlHeadMap::FrontUnitType);
+    EXPECT_EQ(image.Byte(ControlHeadMap::UnitType), unit == HeadUnit::Rear
+                                                        ? ControlHeadMap::RearUnitType
+                                                        : ControlHeadMap::FrontUnitType);
     std::string report;
     for (const auto& section : ControlHeadReportSections(image, unit)) {
       for (const std::string& line : section) report += line + "\n";
@@ -156,9 +156,8 @@ TEST(DemoFolder, ShipsTheDemoDevicesAsDataFiles) {
     ASSERT_TRUE(in) << "demo/" << file.name << " is missing";
     const std::vector<uint8_t> shipped((std::istreambuf_iterator<char>(in)),
                                        std::istreambuf_iterator<char>());
-    EXPECT_EQ(shipped, file.bytes)
-        << "demo/" << file.name << " differs from the demo devices: run "
-        << "build/bin/make_demo_files demo";
+    EXPECT_EQ(shipped, file.bytes) << "demo/" << file.name << " differs from the demo devices: run "
+                                   << "build/bin/make_demo_files demo";
   }
   // They decode as the programs load them.
   CodePlug plug;

@@ -12,8 +12,8 @@
 // same seed on every machine.
 
 #include <cstdint>
-#include <iosfwd>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <random>
 #include <string>

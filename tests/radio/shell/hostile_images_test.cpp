@@ -20,23 +20,20 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/link/bus_map.hpp"
-#include "host/dos_files.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/frequency.hpp"
 #include "radio/model/mode_table.hpp"
 #include "radio/model/radio_data_file.hpp"
 #include "radio/shell/radio_programmer.hpp"
 #include "sim/demo_devices.hpp"
-#include "sim/simulated_bus.hpp"
-#include "sim/virtual_port.hpp"
 #include "tests/radio/shell/shell_keys.hpp"
+#include "tests/support/screen_rig.hpp"
 #include "tests/support/screen_walk.hpp"
-#include "tests/support/temp_drive.hpp"
 
 namespace map = CodePlugMap;
 
@@ -226,12 +223,12 @@ std::vector<ScreenVisit> RadioVisits() {
   // SYSTEM CONFIGURATION: a band, every item stepped both ways (the counts
   // may come back other than they were, the options in the state their
   // conflicts leave), the help of item 1, then N and Y.
-  visits.push_back({"Configuration", kLoadOnly,
-                    Right() + EveryItemBothWays(17) + "HN" + "NY", IsSystemMenu});
+  visits.push_back(
+      {"Configuration", kLoadOnly, Right() + EveryItemBothWays(17) + "HN" + "NY", IsSystemMenu});
   // RADIO PROGRAMMING: every item stepped both ways (the cursor stays on
   // the first while no band is chosen), then N.
-  visits.push_back({"Line1RadioProgramming", kLoad, Line(1) + EveryItemBothWays(14) + "N",
-                    IsSystemMenu});
+  visits.push_back(
+      {"Line1RadioProgramming", kLoad, Line(1) + EveryItemBothWays(14) + "N", IsSystemMenu});
   // MPL PROGRAMMING: the count stepped both ways and kept, then N; the pair
   // screen that follows for a count above 0 is walked by the way out.
   visits.push_back({"Line2Mpl", kLoad, Line(2) + Right() + Left(2) + Right() + "N"});
@@ -244,8 +241,8 @@ std::vector<ScreenVisit> RadioVisits() {
   const KeyScript file = KeyScript(kFileName) + "\r";
   // Both listing switches, the data drive, a rename there and back, and
   // the delete of a file that is not there.
-  const KeyScript chores = KeyScript("TT") + "DC\r" + "E" + file + "RENAMED\r" + "ERENAMED\r" +
-                           file + "YNOSUCH\rY";
+  const KeyScript chores =
+      KeyScript("TT") + "DC\r" + "E" + file + "RENAMED\r" + "ERENAMED\r" + file + "YNOSUCH\rY";
   std::vector<ScreenVisit> more = {
       {"MenuBothWays", kLoad, Up(kMenuLines) + Down(kMenuLines) + Up() + "8" + "2", IsSystemMenu},
       {"MenuHelp", kLoad, KeyScript("H") + "N", IsSystemMenu},
@@ -269,35 +266,21 @@ std::vector<ScreenVisit> RadioVisits() {
   return visits;
 }
 
-// kvedit on the simulated bus, with drive C a scratch directory holding the
-// image as a data file and the radio and boards holding it too.
-struct HostileRadioRig {
-  explicit HostileRadioRig(const CodePlug& plug) : ports(bus, {}, 1) {
-    t.host.ports = &ports;
-    // The shipped help texts, as an installed program finds them: the
-    // visits open help screens.
-    texts = UseShippedTexts(t, files);
+// kvedit with the image as a data file on drive C and in the radio and
+// boards on the bus.
+struct HostileRadioRig : ScreenRig {
+  explicit HostileRadioRig(const CodePlug& plug) {
     const int size = plug.SizeClass == kSize2K ? BusMap::kRadioSize2K : BusMap::kRadioSize8K;
     bus.Add(sim::MakeRadio(std::vector<uint8_t>(plug.image.begin(), plug.image.begin() + size)));
-    bus.Add(sim::MakeSignallingBoard(std::vector<uint8_t>(plug.SignallingBoardImage.begin(),
-                                                          plug.SignallingBoardImage.end())));
-    bus.Add(sim::MakeEncryptionBoard(std::vector<uint8_t>(plug.EncryptionBoardImage.begin(),
-                                                          plug.EncryptionBoardImage.end())));
-    const std::vector<uint8_t> bytes = EncodeDataFile(plug);
-    ok = texts && drive.Ok() && files.MapDrive('C', drive.Path()) &&
-         drive.WriteFile(std::string(kFileName) + ".KVD", std::string(bytes.begin(), bytes.end()));
+    bus.Add(sim::MakeSignallingBoard(
+        std::vector<uint8_t>(plug.SignallingBoardImage.begin(), plug.SignallingBoardImage.end())));
+    bus.Add(sim::MakeEncryptionBoard(
+        std::vector<uint8_t>(plug.EncryptionBoardImage.begin(), plug.EncryptionBoardImage.end())));
+    ok = Ready(std::string(kFileName) + ".KVD", EncodeDataFile(plug));
   }
   void ExpectOrderly(const ScreenVisit& visit) {
     ExpectOrderlyVisit(t, visit, RadioWayOut, [&] { return RunRadioProgrammer(t.host); });
   }
-
-  TempDrive drive;
-  host::DosFiles files;
-  TestHost t;
-  sim::SimulatedBus bus;
-  sim::SimulatedPorts ports;
-  bool texts = false;
-  // False (the test skips) without the shipped texts or a scratch drive.
   bool ok = false;
 };
 
