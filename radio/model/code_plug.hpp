@@ -48,6 +48,13 @@ inline constexpr int PttIdSection = 104;
 inline constexpr int PttIdOwnerPos = 2;
 inline constexpr int DtmfSection = 112;
 inline constexpr int DtmfOwnerPos = 7;
+// Relative bytes that say whether a setting is mode slaved: the encryption
+// control byte (dual code type, on/off control), the PTT ID flags, the DTMF
+// functions selected and the 1200-series PTT ID byte of the signalling board.
+inline constexpr int EncryptionControlPos = 1;
+inline constexpr int PttIdFlagsPos = 1;
+inline constexpr int DtmfFunctionsPos = 8;
+inline constexpr int BoardPttIdPos = 21;
 inline constexpr int RepeaterSection = 144;
 inline constexpr int SingleToneSection = 160;
 inline constexpr int ModeTableStart = 256;

@@ -14,6 +14,7 @@
 #include "radio/editors/operator_mpl_editor.hpp"
 #include "radio/editors/radio_settings_editor.hpp"
 #include "radio/editors/system_configuration.hpp"
+#include "radio/editors/user_mode_editor.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
 #include "radio/shell/output_selection.hpp"
@@ -46,6 +47,7 @@ struct MenuLine {
 constexpr int kMenuLines = 19;
 constexpr int kRadioLine = 1;
 constexpr int kMplLine = 2;
+constexpr int kUserModeLine = 15;
 constexpr int kOutputSelectionLine = 17;
 constexpr int kInputSelectionLine = 18;
 constexpr int kExitLine = 19;
@@ -403,6 +405,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
         result = MenuResult::Exit;
         return true;
       }
+      break;
+    case kUserModeLine:
+      UserModeEditor(context);
       break;
     case kOutputSelectionLine:
       OutputSelection(program);

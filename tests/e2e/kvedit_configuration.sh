@@ -30,15 +30,6 @@ config_step() {
   e2e_wait_at 59 "$row" "$text"
 }
 
-# SYSTEM MENU lines are on row line + 3.
-menu_move() {
-  local line=$1 key=$2 target=$3
-  while ((line != target)); do
-    e2e_send "$key"
-    if [[ $key == Up ]]; then line=$((line == 1 ? 19 : line - 1)); else line=$((line == 19 ? 1 : line + 1)); fi
-    e2e_wait_style 9 $((line + 3)) 0 7 0
-  done
-}
 
 # N on the current menu line: the error a refused line shows, or none.
 menu_line_opens() {
@@ -145,23 +136,23 @@ e2e_wait_style 9 4 0 7 0
 
 # Lines 3 and 4 (siren, public address) and 10 (DTMF) open; 5 and 14 are
 # refused; 16 opens with option modes.
-menu_move 1 Down 3
+e2e_kvedit_menu_move 1 Down 3
 menu_line_opens yes
-menu_move 3 Down 4
+e2e_kvedit_menu_move 3 Down 4
 menu_line_opens yes
-menu_move 4 Down 5
+e2e_kvedit_menu_move 4 Down 5
 menu_line_opens refused
-menu_move 5 Down 10
+e2e_kvedit_menu_move 5 Down 10
 menu_line_opens yes
-menu_move 10 Down 14
+e2e_kvedit_menu_move 10 Down 14
 menu_line_opens refused
-menu_move 14 Down 16
+e2e_kvedit_menu_move 14 Down 16
 e2e_send N
 sleep 0.3
 e2e_capture | grep -q "Zero data modes selected." && e2e_fail "line 16 found no option modes"
 
 # OUTPUT SELECTION, S: the code plug goes to CONFIG.KVD.
-menu_move 16 Down 17
+e2e_kvedit_menu_move 16 Down 17
 e2e_send N
 e2e_wait_for "S  to Save a data file on disk"
 e2e_send S
@@ -221,7 +212,7 @@ for ((i = 4; i < 2048; i += 2)); do sum=$((sum + image[i] * 256 + image[i + 1]))
 ((image[2] * 256 + image[3] == (sum & 0xFFFF))) || e2e_fail "the saved checksum is wrong"
 
 # Line 18, a new input: L loads the file, and the screen shows the choices.
-menu_move 17 Down 18
+e2e_kvedit_menu_move 17 Down 18
 e2e_send N
 e2e_wait_for "input a new data file?"
 e2e_send Y
@@ -242,7 +233,7 @@ e2e_wait_for "Are you sure that the information entered is correct ?"
 e2e_send Y
 e2e_wait_at 1 1 "SYSTEM MENU"
 
-menu_move 1 Up 19
+e2e_kvedit_menu_move 1 Up 19
 e2e_send N
 e2e_wait_for "exit the program?"
 e2e_send Y

@@ -184,16 +184,6 @@ e2e_wait_for "to Read a radio EEProm"
 # No INSTALL.DTA: its message, and the bus on COM1.
 e2e_wait_for "Installation file not present on disk. Please install program."
 
-# Moves the SYSTEM MENU highlight one line at a time (Up or Down) from line
-# $1 to line $3, waiting for each move to show before the next key.
-menu_move() {
-  local line=$1 key=$2 target=$3
-  while ((line != target)); do
-    e2e_send "$key"
-    if [[ $key == Up ]]; then line=$((line == 1 ? 19 : line - 1)); else line=$((line == 19 ? 1 : line + 1)); fi
-    e2e_wait_style 9 $((line + 3)) 0 7 0
-  done
-}
 
 now_ms() { date +%s%3N; }
 timings=()
@@ -214,7 +204,7 @@ e2e_wait_at 1 1 "SYSTEM MENU"
 e2e_wait_style 9 4 0 7 0
 
 # SYSTEM MENU line 17, OUTPUT SELECTION; S saves what was read.
-menu_move 1 Up 17
+e2e_kvedit_menu_move 1 Up 17
 e2e_send N
 e2e_wait_for "S  to Save a data file on disk"
 e2e_send S
@@ -254,7 +244,7 @@ done
 [[ $saved_text == "$description" ]] || e2e_fail "the saved description is '$saved_text'"
 
 # Line 18, a new input; L loads the fleet file.
-menu_move 17 Down 18
+e2e_kvedit_menu_move 17 Down 18
 e2e_send N
 e2e_wait_for "input a new data file?"
 e2e_send Y
@@ -273,7 +263,7 @@ e2e_wait_at 1 1 "SYSTEM MENU"
 e2e_wait_style 9 4 0 7 0
 
 # OUTPUT SELECTION, P: program and verify the radio; no boards are selected.
-menu_move 1 Up 17
+e2e_kvedit_menu_move 1 Up 17
 e2e_send N
 e2e_wait_for "P  to Program RADIO EEProm"
 e2e_send P
@@ -292,7 +282,7 @@ e2e_wait_at 1 1 "SYSTEM MENU"
 e2e_wait_style 9 20 0 7 0
 
 # Line 19, the exit.
-menu_move 17 Down 19
+e2e_kvedit_menu_move 17 Down 19
 e2e_send N
 e2e_wait_for "exit the program?"
 e2e_send Y

@@ -72,6 +72,8 @@
 #                                      shown, line editing and echo back on
 #
 # kvedit
+#   e2e_kvedit_menu_move A KEY B  Moves kvedit's SYSTEM MENU highlight from
+#                            line A to line B with Up or Down.
 #   e2e_kvedit_configure     On kvedit's SYSTEM CONFIGURATION screen after an
 #                            input: chooses the band 806-870 (Left) when none
 #                            is shown, then N and Y to its question.
@@ -431,6 +433,17 @@ e2e_expect_terminal_restored() {
     grep -qw -- "-$mode" "$E2E_DIR/stty" && e2e_fail "the program left the terminal with -$mode"
   done
   return 0
+}
+
+# Moves kvedit's SYSTEM MENU highlight from line $1 to line $3 with key $2
+# (Up or Down), waiting for each step to show.
+e2e_kvedit_menu_move() {
+  local line=$1 key=$2 target=$3
+  while ((line != target)); do
+    e2e_send "$key"
+    if [[ $key == Up ]]; then line=$((line == 1 ? 19 : line - 1)); else line=$((line == 19 ? 1 : line + 1)); fi
+    e2e_wait_style 9 $((line + 3)) 0 7 0
+  done
 }
 
 e2e_kvedit_configure() {
