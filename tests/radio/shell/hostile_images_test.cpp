@@ -205,11 +205,15 @@ KeyScript Line(int n) {
   return Down(n - 1) + "N";
 }
 
-// On an editor screen: each of `items` items stepped up and down and back,
-// then the cursor on to the next.
+// On an editor screen: the current item stepped up, down, down and up.
+KeyScript BothWays() {
+  return Right() + Left(2) + Right();
+}
+
+// Each of `items` items stepped both ways, then the cursor on to the next.
 KeyScript EveryItemBothWays(int items) {
   KeyScript keys;
-  for (int i = 0; i < items; ++i) keys += Right() + Left(2) + Right() + Down();
+  for (int i = 0; i < items; ++i) keys += BothWays() + Down();
   return keys;
 }
 
@@ -232,9 +236,19 @@ std::vector<ScreenVisit> RadioVisits() {
   // MPL PROGRAMMING: the count stepped both ways and kept, then N; the pair
   // screen that follows for a count above 0 is walked by the way out.
   visits.push_back({"Line2Mpl", kLoad, Line(2) + Right() + Left(2) + Right() + "N"});
+  // USER MODE PROGRAMMING: on mode 1's first screen the items stepped both
+  // ways that step without an entry (the timer, PTT, MPL, reverse burst,
+  // extender and unmute type; the frequencies and codes ask for a new
+  // value), M to the next mode, J back to mode 1, N through the other
+  // screens (the fourth, advanced encryption, only when installed), Q.
+  visits.push_back({"Line15UserModes", kLoad,
+                    Line(15) + Down(3) + BothWays() + Down() + BothWays() + Down(3) +
+                        EveryItemBothWays(4) + "M" + "J1\r" + "NNN" + "Q",
+                    IsSystemMenu});
   // The lines whose editors are not built yet (or that show the message of
   // an option not selected): the line is run and the menu comes back.
   for (int n = 3; n <= 16; ++n) {
+    if (n == 15) continue;
     visits.push_back({"Line" + std::to_string(n) + lines[n - 1], kLoad, Line(n), IsSystemMenu});
   }
   const KeyScript output = Line(17);
