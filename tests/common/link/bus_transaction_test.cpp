@@ -399,6 +399,65 @@ TEST(BusTransaction, WholeRadioRoundTripWithRandomFaults) {
   EXPECT_GT(fired, 100);
 }
 
+// Line noise that shifts the reply window by a byte. The replayed case: the
+// read frame 8B 2A 00 87 28 has the echo of its check byte doubled and the
+// reply 8B 2A 07 07 67 bit 1 of its control byte flipped, so the PC
+// receives 28 | 28 8B 2A 07 05 | 67, a window whose check byte and control
+// byte both pass with 2A in the data position. Only the byte left over after
+// it tells that it was not the reply.
+struct ShiftedWindowCase {
+  const char* name;
+  uint16_t first;  // the read starts here; the noise hits 0x8B2A
+  uint16_t count;
+};
+
+void PrintTo(const ShiftedWindowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ShiftedReplyWindow : public testing::TestWithParam<ShiftedWindowCase> {};
+
+TEST_P(ShiftedReplyWindow, IsNeverTakenForTheReply) {
+  const ShiftedWindowCase& c = GetParam();
+  SimulatedLink link;
+  link.Radio().Memory()[0x0B2A] = 0x07;
+  link.bus.Faults().Add(FaultRule{.fault = Fault::DoubledByte, .address = 0x8B2A, .value = 9});
+  link.bus.Faults().Add(
+      FaultRule{.fault = Fault::BitFlip, .address = 0x8B2A, .value = 13, .pattern = 0x02});
+  link.Run(BusOp::OpenPort);
+  ASSERT_EQ(link.Run(BusOp::SelectRadio), kBusComplete);
+  EXPECT_EQ(link.Run(BusOp::ReadBytes, c.first, c.count), kBusComplete);
+  for (int i = 0; i <= c.count; ++i) {
+    EXPECT_EQ(link.context.buffer[i], link.Radio().Memory()[c.first - 0x8000 + i]) << i;
+  }
+  // Both faults hit the first read of 0x8B2A, which had to be read again.
+  for (const FaultRule& rule : link.bus.Faults().Rules()) EXPECT_EQ(rule.fired, 1);
+  EXPECT_EQ(FramesTo(link.bus, 0x8B2A, 0x87).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Noise, ShiftedReplyWindow,
+                         testing::Values(ShiftedWindowCase{"LastFrameOfTheRead", 0x8B2A, 0},
+                                         ShiftedWindowCase{"FrameWithOneAfterIt", 0x8B2A, 1},
+                                         ShiftedWindowCase{"FrameWithOneBeforeIt", 0x8B29, 1}),
+                         [](const testing::TestParamInfo<ShiftedWindowCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST(BusTransaction, ALineThatAlwaysDoublesTheLastReplyByteStillEnds) {
+  // Every reply is followed by a byte too many: no reply can be trusted, and
+  // the attempts still bound the read.
+  for (uint16_t count : {uint16_t{0}, uint16_t{3}}) {
+    SimulatedLink link;
+    link.bus.Faults().Add(
+        FaultRule{.fault = Fault::DoubledByte, .first = 1, .count = 0, .value = 14});
+    link.Run(BusOp::OpenPort);
+    link.Run(BusOp::SelectRadio);
+    EXPECT_EQ(link.Run(BusOp::ReadBytes, 0x8000, count), kBusIncompleteReply) << count;
+    EXPECT_LE(link.bus.FramesStarted(), 1 + 9 + count) << count;
+    EXPECT_FALSE(link.Com1().Dtr());
+  }
+}
+
 TEST(BusTransaction, ReadingPastA2KRadioGetsNoReply) {
   SimulatedLink link(BusMap::kRadioSize2K);
   link.Run(BusOp::OpenPort);
