@@ -191,6 +191,7 @@ class Transfer {
   }
 
   void Received(uint8_t byte) {
+    w_.line_alive = true;
     if (w_.restart_count) {
       w_.restart_count = false;
       w_.reply_count = 0;
@@ -262,7 +263,11 @@ class Transfer {
   }
 
   void TimedOut() {
-    if (w_.state == LinkState::Echo) return End(kBusNoEcho);
+    // Nothing has come back yet: no power on the bus or the box, and no
+    // point in trying again. Once bytes have come back, a lost echo is
+    // retried like a wrong one, and still gives status 8 if it persists.
+    if (w_.state == LinkState::Echo && !w_.line_alive) return End(kBusNoEcho);
+    if (w_.state == LinkState::Echo) return Retry(kBusNoEcho);
     if (w_.state == LinkState::AfterReply) return End(kBusComplete);
     w_.timeout_units = kStartTimeout;
     switch (w_.state) {

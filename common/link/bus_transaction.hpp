@@ -67,6 +67,9 @@ struct BusWorkArea {
   // are kept, so a line that always adds a byte still ends the read.
   bool previous_unconfirmed = false;
   int previous_attempts = 0;
+  // A byte has come back during this transaction, so the box and the bus
+  // have power: a missing echo is then a byte lost on the line.
+  bool line_alive = false;
 };
 
 // The program-wide bus objects the shell owns and hands to every transaction:

@@ -252,7 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FaultCase{"WrongEchoByte0", Fault::WrongEcho, false, kBusEchoMismatch, 0},
         FaultCase{"WrongEchoCheckByte", Fault::WrongEcho, true, kBusEchoMismatch, 4},
-        FaultCase{"MissingEcho", Fault::MissingEcho, false, kBusNoEcho, 2, 0},
+        // With nothing back yet there is no power: not retried. Once the
+        // frame's first bytes have come back, a lost echo is line noise.
+        FaultCase{"MissingFirstEcho", Fault::MissingEcho, false, kBusNoEcho, 0, 0},
+        FaultCase{"MissingEchoOfByte2", Fault::MissingEcho, false, kBusNoEcho, 2},
         FaultCase{"WrongReplyControl", Fault::WrongReplyControl, false, kBusWrongReplyControl},
         FaultCase{"ShortReply", Fault::ShortReply, false, kBusIncompleteReply, 3},
         FaultCase{"OneByteReply", Fault::ShortReply, false, kBusIncompleteReply, 1},
