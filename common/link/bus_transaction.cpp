@@ -116,13 +116,16 @@ class Transfer {
   }
 
   // A byte came between the previous frame's reply and this frame's echo:
-  // that reply may have been a shifted window, so it is read again.
+  // that reply may have been a shifted window, so it is read again. The
+  // read again costs that frame no attempt (the fault was seen on this
+  // frame), but their number is bounded until an echo is whole again.
   void ReadPreviousAgain(uint16_t status) {
     bus_.status = status;
     line_.SetDtr(false);
+    if (++w_.reads_again >= kAttemptLimit) return End();
     w_.previous_unconfirmed = false;
     --w_.index;
-    w_.attempts = w_.previous_attempts;
+    w_.attempts = w_.previous_attempts - 1;
     SetFrameAddress(--address_);
     w_.state = LinkState::Restart;
   }
@@ -191,7 +194,7 @@ class Transfer {
   }
 
   void Received(uint8_t byte) {
-    w_.line_alive = true;
+    bus_.line_alive = true;
     if (w_.restart_count) {
       w_.restart_count = false;
       w_.reply_count = 0;
@@ -209,7 +212,11 @@ class Transfer {
         if (w_.previous_unconfirmed) return ReadPreviousAgain(kBusEchoMismatch);
         return Retry(kBusEchoMismatch);
       }
-      if (position == frame::kCheck) w_.previous_unconfirmed = false;
+      // This frame's echo is whole: the reply before it was the whole reply.
+      if (position == frame::kCheck && w_.previous_unconfirmed) {
+        w_.previous_unconfirmed = false;
+        w_.reads_again = 0;
+      }
       if (position < frame::kControl) {
         line_.SendByte(w_.frame[static_cast<size_t>(position + 1)]);
       } else if (position == frame::kControl) {
@@ -263,10 +270,11 @@ class Transfer {
   }
 
   void TimedOut() {
-    // Nothing has come back yet: no power on the bus or the box, and no
-    // point in trying again. Once bytes have come back, a lost echo is
-    // retried like a wrong one, and still gives status 8 if it persists.
-    if (w_.state == LinkState::Echo && !w_.line_alive) return End(kBusNoEcho);
+    // Nothing has come back since the port was opened: no power on the bus
+    // or the box, and no point in trying again. Once bytes have come back,
+    // a lost echo is retried like a wrong one, and still gives status 8 if
+    // it persists.
+    if (w_.state == LinkState::Echo && !bus_.line_alive) return End(kBusNoEcho);
     if (w_.state == LinkState::Echo) return Retry(kBusNoEcho);
     if (w_.state == LinkState::AfterReply) return End(kBusComplete);
     w_.timeout_units = kStartTimeout;
@@ -305,6 +313,7 @@ void OpenPort(BusContext& bus, uint16_t port) {
   if (bus.open_com == com) return;
   if (bus.open_com != 0) bus.ports->Line(bus.open_com).Close();
   bus.open_com = 0;
+  bus.line_alive = false;
   switch (bus.ports->Line(com).Open()) {
     case host::LineOpenResult::Opened:
       bus.open_com = com;
@@ -324,6 +333,7 @@ void ClosePort(BusContext& bus) {
   if (bus.open_com == 0) return;
   bus.ports->Line(bus.open_com).Close();
   bus.open_com = 0;
+  bus.line_alive = false;
   bus.closed_status = kBusNoEcho;
 }
 

@@ -63,13 +63,12 @@ struct BusWorkArea {
   // The byte read by the frame before this one is stored but not yet
   // believed: a byte arriving before this frame's echo is whole means that
   // reply window was shifted (a byte of noise ahead of it, the reply's own
-  // last byte left over), and that frame is read again. Its attempts so far
-  // are kept, so a line that always adds a byte still ends the read.
+  // last byte left over), and that frame is read again with the attempts it
+  // had. Reads again are counted until a reply is believed, so a line that
+  // always adds a byte still ends the read.
   bool previous_unconfirmed = false;
   int previous_attempts = 0;
-  // A byte has come back during this transaction, so the box and the bus
-  // have power: a missing echo is then a byte lost on the line.
-  bool line_alive = false;
+  int reads_again = 0;
 };
 
 // The program-wide bus objects the shell owns and hands to every transaction:
@@ -92,6 +91,9 @@ struct BusContext {
   // The status a transaction gets while no line is open: 8 (nothing can
   // reach the bus), or 7 when the port is held by another program.
   uint16_t closed_status = kBusNoEcho;
+  // A byte has come back since OpenPort, so the box and the bus have
+  // power: a missing echo is then a byte lost on the line and is retried.
+  bool line_alive = false;
 };
 
 // The one entry point: runs operation (a BusOp code) with the context's
