@@ -14,7 +14,8 @@
 // of the operations above it are there to catch.
 //
 //   noise_soak_bench [--runs N] [--seed N] [--rates 1,5,10]
-//                    (default 300 runs of each operation per rate)
+//                    (default 1000 runs of each operation per rate, a few
+//                    minutes)
 
 #include <algorithm>
 #include <chrono>
@@ -100,7 +101,7 @@ std::vector<uint8_t> RandomEncryptionBoard(Random& random, bool checked) {
 }
 
 // A control head image of random bytes with its header and checksum.
-ControlHeadImage RandomHeadImage(Random& random, HeadSize size, HeadUnit unit) {
+ControlHeadImage RandomHeadImage(Random& random, HeadSize size) {
   ControlHeadImage image;
   const std::vector<uint8_t> bytes = RandomBytes(random, ControlHeadMap::ImageBytes);
   std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
@@ -111,7 +112,6 @@ ControlHeadImage RandomHeadImage(Random& random, HeadSize size, HeadUnit unit) {
   SetSizeLayout(image, size);
   LoadImagePointers(image);
   ComputeImageChecksum(image);
-  (void)unit;
   return image;
 }
 
@@ -137,8 +137,8 @@ struct Rig {
     devices.Add(sim::MakeRadio(RandomRadio(random)));
     devices.Add(sim::MakeSignallingBoard(RandomSignallingBoard(random, checked_boards)));
     devices.Add(sim::MakeEncryptionBoard(RandomEncryptionBoard(random, checked_boards)));
-    front = RandomHeadImage(random, HeadSize::EightK, HeadUnit::Front);
-    rear = RandomHeadImage(random, HeadSize::TwoK, HeadUnit::Rear);
+    front = RandomHeadImage(random, HeadSize::EightK);
+    rear = RandomHeadImage(random, HeadSize::TwoK);
     devices.Add(sim::MakeControlHead(false, HeadMemory(front, BusMap::kControlHeadSize8K)));
     devices.Add(sim::MakeControlHead(true, HeadMemory(rear, BusMap::kControlHeadSize2K)));
     devices.Faults().Seed(seed);
@@ -296,7 +296,7 @@ Result ProgramEncryption(Rig& rig) {
 }
 
 Result ProgramFrontHead(Rig& rig) {
-  const ControlHeadImage image = RandomHeadImage(rig.random, HeadSize::EightK, HeadUnit::Front);
+  const ControlHeadImage image = RandomHeadImage(rig.random, HeadSize::EightK);
   TransferFlags flags;
   ProgramControlHead(rig.head_transfer, HeadUnit::Front, image, flags);
   if (!flags.TransferFailed) VerifyControlHead(rig.head_transfer, HeadUnit::Front, image, flags);
@@ -326,7 +326,7 @@ struct Operation {
   Result (*run)(Rig& rig);
 };
 
-const Operation kOperations[] = {
+constexpr Operation kOperations[] = {
     {"read radio 8K", true, ReadRadio},
     {"read signalling board", true, ReadSignalling},
     {"read signalling, unchecked", false, ReadSignalling},
@@ -384,7 +384,7 @@ std::vector<double> ParseRates(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 300;
+  int runs = 1000;
   uint32_t seed = 4400;
   std::vector<double> rates = {0.01, 0.05, 0.10};
   for (int i = 1; i + 1 < argc; i += 2) {
