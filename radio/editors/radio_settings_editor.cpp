@@ -75,6 +75,12 @@ int Wrap(int value, bool increment, int first, int last) {
   return next;
 }
 
+// Home mode and alert volume: a blank, the number, two blanks below 10 and
+// one blank otherwise (a stored byte may have three digits).
+std::string NumberText(uint8_t value) {
+  return " " + std::to_string(value) + (value < 10 ? "  " : " ");
+}
+
 // A hang time byte in steps of 0.3 s, written 4 wide with one decimal:
 // the tenths are value * 3, computed in integers.
 std::string HangTimeText(uint8_t value) {
@@ -113,7 +119,7 @@ class RadioSettingsScreen : public ItemList {
     switch (item.kind) {
       case Kind::HomeMode:
       case Kind::Volume:
-        return PadValue(" " + std::to_string(value), 4);
+        return NumberText(value);
       case Kind::Flag:
         return std::string(YesNoText((value >> item.bit) & 1));
       case Kind::Squelch:
