@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/files/screen_primitives.hpp"
+#include "host/dos_files.hpp"
 #include "tests/support/test_host.hpp"
 
 namespace {
@@ -137,6 +138,40 @@ TEST_F(OperatorMplTest, AStoredCountAbove16NeverTouchesTheModesEntries) {
                                    plug.image.end());
   EXPECT_EQ(after, before);
   EXPECT_EQ(Trim(t.Row(22)), "");
+}
+
+TEST_F(OperatorMplTest, EachScreenShowsItsHelpSectionAndComesBack) {
+  host::DosFiles files;
+  if (!UseShippedTexts(t, files)) GTEST_SKIP() << "KV_SOURCE_DIR not set";
+  plug.Byte(map::OperatorMplCount) = 3;
+  // Help on the count screen, back, N; down to pair 2, help there, back, N.
+  Run("HNN2HNN");
+  const auto& shots = t.terminal.Snapshots();
+  ASSERT_GE(shots.size(), 7u);
+  const host::TextScreen& count_help = shots[1];
+  EXPECT_EQ(count_help.TextAt(19, 1, 38), "Press  N  to return to MPL PROGRAMMING");
+  EXPECT_EQ(count_help.At(19, 1).Foreground(), kWhite);
+  EXPECT_EQ(count_help.TextAt(6, 22, 69),
+            "\x1A - Increment number of codes           \x1B - Decrement number of codes");
+  EXPECT_EQ(Trim(count_help.TextAt(1, 22, 5)), "");
+  EXPECT_EQ(count_help.TextAt(30, 24, 21), "N - Go to next screen");
+  EXPECT_EQ(count_help.TextAt(1, 4, 35), "NUMBER OF OPERATOR SELECT MPL CODES");
+  EXPECT_EQ(count_help.At(1, 4).Foreground(), kLightGrey);
+  EXPECT_EQ(shots[2].TextAt(1, 10, 59),
+            "                NUMBER OF OPERATOR SELECT MPL CODES..... 3 ");
+
+  const host::TextScreen& pair_help = shots[5];
+  EXPECT_EQ(pair_help.TextAt(19, 1, 38), "Press  N  to return to MPL PROGRAMMING");
+  EXPECT_EQ(pair_help.TextAt(1, 22, 72),
+            "               \x19 - Cursor down                    \x18 - Cursor up         ");
+  EXPECT_EQ(pair_help.TextAt(30, 24, 21), "N - Go to next screen");
+  EXPECT_EQ(pair_help.TextAt(1, 4, 14), "MPL CODE PAIRS");
+  // Back on the pair screen with pair 2 current.
+  const host::TextScreen& back = shots[6];
+  EXPECT_EQ(back.TextAt(15, 5, 18), " TX            RX ");
+  EXPECT_EQ(back.At(15, 5).Foreground(), kLightGrey);
+  EXPECT_EQ(back.At(5, 7).Background(), kLightGrey);
+  EXPECT_EQ(back.At(5, 6).Background(), kBlack);
 }
 
 }  // namespace
