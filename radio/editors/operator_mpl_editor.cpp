@@ -12,11 +12,7 @@ namespace {
 namespace map = CodePlugMap;
 
 void DrawTitle(host::Console& console) {
-  console.SetForeground(kWhite);
-  console.WriteAt(1, 1, "OPERATOR SELECTABLE MPL");
-  console.WriteAt(65, 1, "H  for help");
-  console.SetForeground(kLightGrey);
-  console.WriteAt(35, 1, "Conventional ORLIND K4400");
+  DrawTitleRow(console, "OPERATOR SELECTABLE MPL", kHelpHint, kRadioName, 35);
 }
 
 void DrawHelpTitle(host::Console& console) {

@@ -106,12 +106,7 @@ class RadioSettingsScreen : public ItemList {
   bool ClearsMessageLine() const override { return false; }
 
   void DrawFrame() override {
-    host::Console& console = Console();
-    console.SetForeground(kWhite);
-    console.WriteAt(1, 1, "RADIO PROGRAMMING");
-    console.WriteAt(65, 1, "H  for help");
-    console.SetForeground(kLightGrey);
-    console.WriteAt(35, 1, "Conventional ORLIND K4400");
+    DrawTitleRow(Console(), "RADIO PROGRAMMING", kHelpHint, kRadioName, 35);
   }
 
   std::string ValueText(const Item& item) {
