@@ -144,8 +144,8 @@ class RadioSettingsScreen : public ItemList {
     uint8_t& byte = Field(entry);
     switch (entry.kind) {
       case Kind::HomeMode:
-        byte = static_cast<uint8_t>(
-            Wrap(byte, increment, 1, context_.plug.Byte(map::UserModeCount)));
+        byte =
+            static_cast<uint8_t>(Wrap(byte, increment, 1, context_.plug.Byte(map::UserModeCount)));
         break;
       case Kind::Volume:
         byte = static_cast<uint8_t>(Wrap(byte, increment, 0, 15));
@@ -159,7 +159,8 @@ class RadioSettingsScreen : public ItemList {
         break;
       case Kind::Ignition: {
         const int next = Wrap(IgnitionIndex(byte), increment, 0, 2);
-        byte = static_cast<uint8_t>((byte & ~kIgnitionMask) | kIgnitionOrder[static_cast<size_t>(next)]);
+        byte = static_cast<uint8_t>((byte & ~kIgnitionMask) |
+                                    kIgnitionOrder[static_cast<size_t>(next)]);
         break;
       }
       case Kind::HangTime:

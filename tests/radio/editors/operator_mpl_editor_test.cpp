@@ -76,8 +76,7 @@ TEST_F(OperatorMplTest, CountScreenShowsTheCountAfterItsLabel) {
   EXPECT_FALSE(t.RunScript([&] { OperatorMplEditor(context); }));
   EXPECT_EQ(t.Text(1, 1, 23), "OPERATOR SELECTABLE MPL");
   EXPECT_EQ(t.Text(65, 1, 11), "H  for help");
-  EXPECT_EQ(t.Text(1, 10, 59),
-            "                NUMBER OF OPERATOR SELECT MPL CODES..... 8 ");
+  EXPECT_EQ(t.Text(1, 10, 59), "                NUMBER OF OPERATOR SELECT MPL CODES..... 8 ");
 }
 
 TEST_F(OperatorMplTest, PairsAboveTheCountAreClearedWhenTheCountScreenIsLeft) {
@@ -103,7 +102,11 @@ TEST_F(OperatorMplTest, CountZeroClearsEveryPairAndLeavesAtOnce) {
 TEST_F(OperatorMplTest, AStepOnAPairAsksTransmitThenReceive) {
   plug.Byte(map::OperatorMplCount) = 2;
   // Pair 2: transmit PL XZ (CSQ -> PL, Enter, the name), receive CSQ.
-  Run("N2" "6" "6\rXZ\r" "\r" "N");
+  Run("N2"
+      "6"
+      "6\rXZ\r"
+      "\r"
+      "N");
   EXPECT_EQ(EntryBytes(2), (std::vector<uint8_t>{0x00, 0x00, 0x84, 0xA2}));
   EXPECT_TRUE(ReadCodeListEntry(plug, 1).IsCsq());
   // The pair line shows the transmit code at 15 and the receive code at 29,
@@ -129,7 +132,11 @@ TEST_F(OperatorMplTest, AStoredCountAbove16NeverTouchesTheModesEntries) {
   // Shown as 16; the pair screen has 16 lines; a step on the last line (Up
   // from pair 1) edits pair 16.
   t.terminal.Type("N");
-  t.terminal.Type("8" "6" "6\rZZ\r" "\r");
+  t.terminal.Type(
+      "8"
+      "6"
+      "6\rZZ\r"
+      "\r");
   t.terminal.Type("N");
   ASSERT_TRUE(t.RunScript([&] { OperatorMplEditor(context); }));
   EXPECT_EQ(Count(), 16);

@@ -139,8 +139,8 @@ TEST_F(RadioSettingsTest, EachItemStepsItsByteAndShowsIt) {
     plug.Byte(s.offset) = s.before;
     const int downs = s.item - 2 - (s.item > 9 ? 1 : 0);
     TestHost& t = Run(std::string(static_cast<size_t>(downs), '2') + s.key);
-    const std::string where = "item " + std::to_string(s.item) + " from " +
-                              std::to_string(s.before);
+    const std::string where =
+        "item " + std::to_string(s.item) + " from " + std::to_string(s.before);
     EXPECT_EQ(plug.Byte(s.offset), s.after) << where;
     const std::string shown = s.shown;
     EXPECT_EQ(t.Text(53, RowOf(s.item), static_cast<int>(shown.size())), shown) << where;
