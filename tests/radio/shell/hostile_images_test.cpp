@@ -191,11 +191,12 @@ KeyScript RadioWayOut(const host::TextScreen& s) {
   if (IsMplPairScreen(s)) return Down(16) + Up(16) + "N";
   if (ScreenShows(s, "Press  N  to return to SYSTEM MENU")) return "N";
   if (const KeyScript shared = SharedWayOut(s); !shared.Empty()) return shared;
-  // An option screen (its help hint on row 1) or its help panel: N.
-  if (s.TextAt(65, 1, 11) == "H  for help" || ScreenShows(s, "Press  N  to return") ||
-      ScreenShows(s, "Press N to return")) {
-    return "N";
-  }
+  // An option screen (its help hint on row 1) or its help panel: N. A step
+  // may have opened a number entry that the visit's keys did not end; Enter
+  // (and, when what was typed is refused, a 1 and Enter) ends it first, and
+  // on the screen itself those keys only move the cursor.
+  if (s.TextAt(65, 1, 11) == "H  for help") return KeyScript("\r1\rN");
+  if (ScreenShows(s, "Press  N  to return") || ScreenShows(s, "Press N to return")) return "N";
   return {};
 }
 
