@@ -12,6 +12,7 @@
 #include "common/link/eeprom_transfer.hpp"
 #include "host/dos_files.hpp"
 #include "radio/editors/operator_mpl_editor.hpp"
+#include "radio/editors/option_mode_editor.hpp"
 #include "radio/editors/radio_settings_editor.hpp"
 #include "radio/editors/system_configuration.hpp"
 #include "radio/editors/user_mode_editor.hpp"
@@ -48,6 +49,7 @@ constexpr int kMenuLines = 19;
 constexpr int kRadioLine = 1;
 constexpr int kMplLine = 2;
 constexpr int kUserModeLine = 15;
+constexpr int kOptionModeLine = 16;
 constexpr int kOutputSelectionLine = 17;
 constexpr int kInputSelectionLine = 18;
 constexpr int kExitLine = 19;
@@ -408,6 +410,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kUserModeLine:
       UserModeEditor(context);
+      break;
+    case kOptionModeLine:
+      OptionModeEditor(context);
       break;
     case kOutputSelectionLine:
       OutputSelection(program);

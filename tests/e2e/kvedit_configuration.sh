@@ -148,8 +148,10 @@ e2e_kvedit_menu_move 10 Down 14
 menu_line_opens refused
 e2e_kvedit_menu_move 14 Down 16
 e2e_send N
-sleep 0.3
-e2e_capture | grep -q "Zero data modes selected." && e2e_fail "line 16 found no option modes"
+e2e_wait_at 30 1 "OPTION MODE : 1"
+e2e_send Q
+e2e_wait_at 1 1 "SYSTEM MENU"
+e2e_wait_style 9 19 0 7 0
 
 # OUTPUT SELECTION, S: the code plug goes to CONFIG.KVD.
 e2e_kvedit_menu_move 16 Down 17

@@ -201,7 +201,8 @@ TEST_F(ConfigurationShellTest, TheChosenOptionsOpenTheirMenuLines) {
       "22222222"
       "6"
       "NY";
-  // Then every option line (3 to 14) and line 16 with N.
+  // Then every option line (3 to 14) and line 16 with N; Q leaves the
+  // option mode editor that line 16 opens.
   keys += "22";
   std::vector<size_t> after;  // the key request after each line's N
   for (int line = 3; line <= 16; ++line) {
@@ -209,7 +210,7 @@ TEST_F(ConfigurationShellTest, TheChosenOptionsOpenTheirMenuLines) {
       keys += "2";  // the user mode line has an editor of its own
       continue;
     }
-    keys += "N";
+    keys += line == 16 ? "NQ" : "N";
     after.push_back(keys.size());
     keys += "2";
   }
