@@ -205,12 +205,17 @@ TEST_F(ConfigurationShellTest, TheChosenOptionsOpenTheirMenuLines) {
   // option mode editor that line 16 opens.
   keys += "22";
   std::vector<size_t> after;  // the key request after each line's N
+  size_t option_modes = 0;     // the key request on the option mode screen
   for (int line = 3; line <= 16; ++line) {
     if (line == 15) {
       keys += "2";  // the user mode line has an editor of its own
       continue;
     }
-    keys += line == 16 ? "NQ" : "N";
+    keys += "N";
+    if (line == 16) {
+      option_modes = keys.size();
+      keys += "Q";
+    }
     after.push_back(keys.size());
     keys += "2";
   }
@@ -227,6 +232,7 @@ TEST_F(ConfigurationShellTest, TheChosenOptionsOpenTheirMenuLines) {
     const bool available = std::find(open.begin(), open.end(), line) != open.end();
     EXPECT_EQ(Trim(s.RowText(25)), available ? "" : kOptionMissing) << "line " << line;
   }
+  EXPECT_EQ(snaps[option_modes].TextAt(30, 1, 15), "OPTION MODE : 1");
 }
 
 }  // namespace
