@@ -14,7 +14,6 @@ e2e_init radio_wide_and_option_modes
 kvedit=${1:?usage: radio_wide_and_option_modes.sh BIN_DIR}/kvedit
 work=$(e2e_workdir) || exit 1
 
-readonly DATA_FILE_SIZE=8908
 readonly RECORD_WIDTH=24
 readonly MODE_TABLE=256
 readonly CODE_LIST=0x0700
@@ -142,62 +141,26 @@ e2e_wait_style 9 19 0 7 0
 
 # Line 17, OUTPUT SELECTION, S: the code plug goes to SETTINGS.KVD.
 e2e_kvedit_menu_move 16 Down 17
-e2e_send N
-e2e_wait_for "S  to Save a data file on disk"
-e2e_send S
-e2e_wait_for "radio description"
-if e2e_capture | grep -qF "Is this description correct?"; then
-  e2e_send N
-fi
-e2e_wait_for "Enter radio description (Customer name, Date , Order #, etc...)"
-e2e_type "radio wide and option modes"
-e2e_send Enter
-e2e_wait_for "Is this description correct?  (Y/N)"
-e2e_send Y
-e2e_wait_for "Enter output file name"
-e2e_type "settings"
-e2e_send Enter
-e2e_wait_at 1 1 "SYSTEM MENU"
-
-saved=$(find "$work" -maxdepth 1 -iname settings.kvd -print -quit)
-[[ -n $saved ]] || e2e_fail "no SETTINGS.KVD in the working directory: $(ls "$work")"
-size=$(stat -c %s "$saved")
-((size == DATA_FILE_SIZE)) || e2e_fail "the saved data file has $size bytes, want $DATA_FILE_SIZE"
-declare -a file
-read -r -d '' -a file < <(od -An -v -tu1 "$saved")
-
-# Image byte i is file byte i + 1 (after the size class).
-image_byte() { echo "${file[$1 + 1]}"; }
-
-expect_bytes() {
-  local what=$1 offset=$2 got
-  shift 2
-  local want i=0
-  for want in "$@"; do
-    got=$(image_byte $((offset + i)))
-    ((got == want)) ||
-      e2e_fail "$what: image byte $(printf '0x%04X' $((offset + i))) is $(printf '0x%02X' "$got"), want $(printf '0x%02X' "$want")"
-    i=$((i + 1))
-  done
-}
+e2e_kvedit_save settings "radio wide and option modes"
+e2e_kvedit_read_saved "$work" settings
 
 record() { echo $((MODE_TABLE + ($1 - 1) * RECORD_WIDTH)); }
 
-((file[0] == 1)) || e2e_fail "the saved size class is ${file[0]}, want 1 (2K)"
-expect_bytes "the mode counts" 8 30
-expect_bytes "the total mode count" 15 32
-expect_bytes "the home mode" $HOME_MODE 30
-expect_bytes "the MPL count" $MPL_COUNT 2
+((E2E_SAVED[0] == 1)) || e2e_fail "the saved size class is ${E2E_SAVED[0]}, want 1 (2K)"
+e2e_expect_image_bytes "the mode counts" 8 30
+e2e_expect_image_bytes "the total mode count" 15 32
+e2e_expect_image_bytes "the home mode" $HOME_MODE 30
+e2e_expect_image_bytes "the MPL count" $MPL_COUNT 2
 # A pair: receive word in bytes 0-1, transmit word in bytes 2-3. PL 1Z is
 # 97 EB receiving and 86 EB transmitting, PL 2A 9B 75 and 87 F1.
-expect_bytes "MPL pair 1" $CODE_LIST 0x9B 0x75 0x86 0xEB
-expect_bytes "MPL pair 2" $((CODE_LIST + 4)) 0x97 0xEB 0x87 0xF1
-expect_bytes "MPL pair 3" $((CODE_LIST + 8)) 0 0 0 0
+e2e_expect_image_bytes "MPL pair 1" $CODE_LIST 0x9B 0x75 0x86 0xEB
+e2e_expect_image_bytes "MPL pair 2" $((CODE_LIST + 4)) 0x97 0xEB 0x87 0xF1
+e2e_expect_image_bytes "MPL pair 3" $((CODE_LIST + 8)) 0 0 0 0
 # Option mode 2 is record 32: receive 851.0125, transmit 806.0125; option
 # mode 1 (record 31) and the last user mode have no frequencies.
-expect_bytes "option mode 2" "$(record 32)" 0x19 0x4E 0x99 0xCA 0x52 0xB9
-expect_bytes "option mode 1" "$(record 31)" 0 0 0 0 0 0
-expect_bytes "user mode 30" "$(record 30)" 0 0 0 0 0 0
+e2e_expect_image_bytes "option mode 2" "$(record 32)" 0x19 0x4E 0x99 0xCA 0x52 0xB9
+e2e_expect_image_bytes "option mode 1" "$(record 31)" 0 0 0 0 0 0
+e2e_expect_image_bytes "user mode 30" "$(record 30)" 0 0 0 0 0 0
 
 # Line 19: exit.
 e2e_kvedit_menu_move 17 Down 19
