@@ -1,7 +1,6 @@
 #include "radio/editors/user_mode_editor.hpp"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +10,6 @@
 #include "radio/editors/mode_slaved_rows.hpp"
 #include "radio/editors/scan_list_editor.hpp"
 #include "radio/model/mode_table.hpp"
-#include "radio/model/squelch_codes.hpp"
 
 namespace map = CodePlugMap;
 
