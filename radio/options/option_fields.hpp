@@ -40,6 +40,14 @@ enum class SelectedModeNumber { Kept, Zeroed };
 void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bool increment,
                    SelectedModeNumber rule);
 
+// PTT ID timing, a two-bit value: 1 on end, 2 on begin, 3 on begin and
+// end. Its text (18 columns; empty for 0), and the step Increment ON BEGIN,
+// ON END, ON BEGIN AND END, ON BEGIN and Decrement the reverse, which turns
+// a stored 0 into ON BEGIN.
+inline constexpr int kPttIdOnBegin = 2;
+std::string_view PttIdTimingText(int timing);
+int StepPttIdTiming(int timing, bool increment);
+
 // The number a packed BCD field holds, high byte first, two decimal digits
 // per byte. Each nibble counts by arithmetic, so a nibble above 9 from an
 // image this program did not write still gives a number (0x1A is 20).
