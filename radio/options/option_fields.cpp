@@ -44,7 +44,9 @@ void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bo
     }
     return;
   }
-  if (number > 1) {
+  if (number > total && total >= 1) {
+    number = static_cast<uint8_t>(std::min(total, 255));
+  } else if (number > 1) {
     --number;
   } else {
     flags &= static_cast<uint8_t>(~mask);

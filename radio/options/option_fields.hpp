@@ -36,7 +36,10 @@ enum class SelectedModeNumber { Kept, Zeroed };
 // Increment fixes mode 1 and Decrement the last mode; from a fixed mode the
 // number moves by one, and passing the total (Increment) or going below 1
 // (Decrement) returns to the selected mode. The passing test is made in int,
-// so a stored 255 passes the total as any other number above it does.
+// so a stored 255 passes the total as any other number above it does; a
+// stored number above the total (an image from elsewhere, or fewer modes
+// since) steps down to the last mode at once, not through modes that do not
+// exist.
 void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bool increment,
                    SelectedModeNumber rule);
 
