@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "common/link/bus_frame.hpp"
 
@@ -72,6 +73,10 @@ struct BusContext {
   // The status a transaction gets while no line is open: 8 (nothing can
   // reach the bus), or 7 when the port is held by another program.
   uint16_t closed_status = kBusNoEcho;
+  // Why the last OpenPort found no line to open, as the host tells it (the
+  // device and the cause); empty once a line opens, and when the host has no
+  // reason to give.
+  std::string open_failure;
 };
 
 // The one entry point: runs operation (a BusOp code) with the context's
