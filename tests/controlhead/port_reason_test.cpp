@@ -11,49 +11,31 @@
 #include <string>
 #include <tuple>
 
-#include "common/files/screen_primitives.hpp"
 #include "controlhead/control_head_output.hpp"
 #include "controlhead/control_head_programmer.hpp"
-#include "host/command_line.hpp"
-#include "host/serial_line.hpp"
 #include "tests/support/port_failures.hpp"
 #include "tests/support/test_host.hpp"
 
 namespace {
 
-enum class Screen { Read, Program, Install };
+constexpr PortScreenCase kScreens[] = {{"Read", PortScreen::Read, 1},
+                                       {"Program", PortScreen::Program, 24},
+                                       {"Install", PortScreen::Install, 0}};
 
-struct ScreenCase {
-  const char* name;
-  Screen screen;
-  int reason_row;  // where the reason goes; 0 for no transfer
-};
-
-constexpr ScreenCase kScreens[] = {
-    {"Read", Screen::Read, 1}, {"Program", Screen::Program, 24}, {"Install", Screen::Install, 0}};
-
-void PrintTo(const ScreenCase& screen, std::ostream* out) {
-  *out << screen.name;
-}
-
-// Runs the screen with COM1 on device until it waits for a key; rows 1, 24,
-// 25 and 12 of what it then shows.
-std::string RunScreen(Screen screen, const std::string& device) {
-  TestHost t;
-  host::ProgramOptions options;
-  options.com1 = device;
-  std::string error;
-  std::unique_ptr<host::SerialPorts> ports = host::MakeSerialPorts(options, error);
-  if (!ports) return "no ports: " + error;
-  t.host.ports = ports.get();
+// Runs the screen with COM1 on device until it waits for a key; the rows
+// of what it then shows that ExpectPortReason checks.
+std::string RunScreen(PortScreen screen, const std::string& device) {
+  HostOnPort on_port(device);
+  if (!on_port.ports) return "no ports";
+  TestHost& t = on_port.t;
   ControlHeadProgram program(t.host);
   switch (screen) {
-    case Screen::Read:
+    case PortScreen::Read:
       // R and both power warnings; the input selection comes back.
       t.terminal.Type("R").Type(" ").Type(" ");
       t.RunScript([&] { AcquireImage(program); });
       break;
-    case Screen::Program:
+    case PortScreen::Program:
       CreateBlankImage(program.image, HeadSize::EightK, HeadUnit::Front);
       SetSizeLayout(program.image, HeadSize::EightK);
       LoadImagePointers(program.image);
@@ -61,48 +43,30 @@ std::string RunScreen(Screen screen, const std::string& device) {
       t.terminal.Type("P").Type(" ").Type(" ");
       t.RunScript([&] { SelectOutput(program); });
       break;
-    case Screen::Install:
+    case PortScreen::Install:
       t.terminal.Type("I");
       t.RunScript([&] { AcquireImage(program); });
       break;
   }
-  return JoinRows(t, {1, 24, 25, 12});
+  return ShownRows(t);
 }
 
-class HeadPortReason : public testing::TestWithParam<std::tuple<ScreenCase, PortFailureKind>> {};
+using PortReasonParam = std::tuple<PortScreenCase, PortFailureKind>;
+
+class HeadPortReason : public testing::TestWithParam<PortReasonParam> {};
 
 TEST_P(HeadPortReason, NamesTheDeviceAndTheCause) {
-  const ScreenCase screen = std::get<0>(GetParam());
+  const PortScreen screen = std::get<0>(GetParam()).screen;
   FailingPort port(std::get<1>(GetParam()));
   const std::optional<std::string> shown =
-      port.Run([&] { return RunScreen(screen.screen, port.Device()); });
+      port.Run([&] { return RunScreen(screen, port.Device()); });
   if (!shown) GTEST_SKIP() << port.SkipReason();
-  const std::vector<std::string> rows = SplitRows(*shown);
-  ASSERT_EQ(rows.size(), 4u) << *shown;
-  const std::string& row1 = rows[0];
-  const std::string& row24 = rows[1];
-  if (screen.screen == Screen::Install) {
-    EXPECT_EQ(rows[3].substr(0, 11), std::string(11, ' ')) << *shown;
-    EXPECT_EQ(Trim(rows[3]), port.InstallLine()) << *shown;
-    EXPECT_EQ(Trim(rows[2]), "") << *shown;
-    return;
-  }
-  EXPECT_EQ(Trim(screen.reason_row == 1 ? row1 : row24), KeepEnd(port.Reason(), 79)) << *shown;
-  EXPECT_EQ(rows[2], kPowerFaultRow) << *shown;
-  if (screen.reason_row == 1) {
-    // The input selection's frame stands on row 24 whole.
-    EXPECT_EQ(row24.substr(8, 62).find_first_not_of("\xCD\xBC\xC8"), std::string::npos) << row24;
-  } else {
-    EXPECT_EQ(Trim(row1), "") << *shown;
-  }
+  ExpectPortReason(std::get<0>(GetParam()), port, *shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HeadPortReason,
                          testing::Combine(testing::ValuesIn(kScreens),
                                           testing::ValuesIn(kPortFailureKinds)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  PortFailureName(std::get<1>(info.param));
-                         });
+                         PortReasonTestName<testing::TestParamInfo<PortReasonParam>>);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,7 +12,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "tests/support/test_host.hpp"
+#include "common/files/screen_primitives.hpp"
+#include "host/command_line.hpp"
 
 namespace {
 
@@ -188,15 +190,46 @@ std::optional<std::string> FailingPort::Run(const std::function<std::string()>& 
   return body();
 }
 
-std::string JoinRows(const TestHost& t, std::initializer_list<int> rows) {
+std::string ShownRows(const TestHost& t) {
   std::string text;
-  for (int row : rows) text += t.Row(row) + "\n";
+  for (int row : {1, 24, 25, 12}) text += t.Row(row) + "\n";
   return text;
 }
 
-std::vector<std::string> SplitRows(const std::string& text) {
+void ExpectPortReason(const PortScreenCase& screen, const FailingPort& port,
+                      const std::string& shown) {
   std::vector<std::string> rows;
-  std::istringstream in(text);
+  std::istringstream in(shown);
   for (std::string row; std::getline(in, row);) rows.push_back(row);
-  return rows;
+  ASSERT_EQ(rows.size(), 4u) << shown;
+  const std::string& row1 = rows[0];
+  const std::string& row24 = rows[1];
+  const std::string& row25 = rows[2];
+  const std::string& row12 = rows[3];
+  if (screen.screen == PortScreen::Install) {
+    EXPECT_EQ(row12.substr(0, 11), std::string(11, ' ')) << shown;
+    EXPECT_EQ(Trim(row12), port.InstallLine()) << shown;
+    EXPECT_EQ(Trim(row25), "") << shown;
+    return;
+  }
+  const std::string reason = KeepEnd(port.Reason(), 79);
+  EXPECT_EQ(Trim(screen.reason_row == 1 ? row1 : row24), reason) << shown;
+  EXPECT_EQ((screen.reason_row == 1 ? row24 : row1).find(reason), std::string::npos) << shown;
+  EXPECT_EQ(row25, std::string(23, ' ') + "Serial Bus Failure. Power fault." + std::string(25, ' '))
+      << shown;
+}
+
+namespace {
+
+std::unique_ptr<host::SerialPorts> PortsOn(const std::string& device) {
+  host::ProgramOptions options;
+  options.com1 = device;
+  std::string error;
+  return host::MakeSerialPorts(options, error);
+}
+
+}  // namespace
+
+HostOnPort::HostOnPort(const std::string& device) : ports(PortsOn(device)) {
+  t.host.ports = ports.get();
 }

@@ -5,13 +5,16 @@
 // tests try their read, program and install screens with each.
 
 #include <functional>
-#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "host/serial_line.hpp"
 #include "tests/support/temp_drive.hpp"
+#include "tests/support/test_host.hpp"
 
 enum class PortFailureKind { Missing, RegularFile, Directory, NoAccess };
 
@@ -59,12 +62,42 @@ class FailingPort {
   int master_ = -1;
 };
 
-struct TestHost;
+// The screens of each program that can show a bus failure (the install
+// screen only its device line), for the tests of both programs.
+enum class PortScreen { Read, Program, Install };
 
-// Rows of the screen, one a line, as a body passes them back.
-std::string JoinRows(const TestHost& t, std::initializer_list<int> rows);
-std::vector<std::string> SplitRows(const std::string& text);
+struct PortScreenCase {
+  const char* name;
+  PortScreen screen;
+  int reason_row;  // where the port's reason goes; 0 on the install screen
+};
 
-// Row 25 exactly as a power fault has always shown it.
-inline const std::string kPowerFaultRow =
-    std::string(23, ' ') + "Serial Bus Failure. Power fault." + std::string(25, ' ');
+inline void PrintTo(const PortScreenCase& screen, std::ostream* out) {
+  *out << screen.name;
+}
+
+// The test name of a screen tried with a failing device: "Read_Missing".
+template <typename Info>
+std::string PortReasonTestName(const Info& info) {
+  return std::string(std::get<0>(info.param).name) + "_" + PortFailureName(std::get<1>(info.param));
+}
+
+// A test host whose COM1 is the real host port on device (COM2 is the
+// default device).
+struct HostOnPort {
+  explicit HostOnPort(const std::string& device);
+  std::unique_ptr<host::SerialPorts> ports;
+  TestHost t;
+};
+
+// Rows 1, 24, 25 and 12 of the screen, one a line, as a body passes them
+// back from where it ran.
+std::string ShownRows(const TestHost& t);
+
+// Checks rows passed back by ShownRows after a screen ran with the failing
+// port on COM1: on a transfer screen the reason on the case's row, the other
+// of rows 1 and 24 free of it, and row 25 exactly as a power fault has always
+// shown it; on the install screen the device line on row 12 where the
+// screen's lines start, with no message.
+void ExpectPortReason(const PortScreenCase& screen, const FailingPort& port,
+                      const std::string& shown);
