@@ -1,10 +1,28 @@
 #include "common/files/item_list.hpp"
 
+void ClearRows(host::Console& console, int first, int last) {
+  NormalVideo(console);
+  for (int row = first; row <= last; ++row) {
+    console.GotoXY(1, row);
+    console.ClearToEndOfRow();
+  }
+}
+
 void DrawHelpKeyLegend(host::Console& console) {
   console.WriteAt(
       1, 20, "     \x1A - Increment selected value            \x1B - Decrement selected value");
   console.WriteAt(
       1, 22, "     \x18 - Move cursor up one line             \x19 - Move cursor down one line");
+}
+
+void DrawTitleRow(host::Console& console, std::string_view title, std::string_view help_hint,
+                  std::string_view radio_name, int radio_column) {
+  console.SetBackground(kBlack);
+  console.SetForeground(kWhite);
+  console.WriteAt(1, 1, title);
+  console.WriteAt(65, 1, help_hint);
+  console.SetForeground(kLightGrey);
+  console.WriteAt(radio_column, 1, radio_name);
 }
 
 void ItemList::DrawNormal(int item) {
@@ -85,6 +103,7 @@ KeyClass ItemList::Run(int first) {
         break;
       case KeyH:
         ShowHelp(current_);
+        current_ = ItemAfterHelp(current_);
         NormalVideo(console_);
         console_.Clear();
         DrawScreen(current_);

@@ -5,11 +5,18 @@
 // and a leaving key. A screen supplies its frame, its items, what a step
 // does and where help leads; ItemList::Run is the loop they all share.
 
+#include <string_view>
+
 #include "common/files/screen_primitives.hpp"
 #include "host/console.hpp"
 
 // The arrow-key legend of the editors' help screens, on rows 20 and 22.
 void DrawHelpKeyLegend(host::Console& console);
+
+// Row 1 of a menu or editor screen: title at column 1 and the help hint at
+// column 65 in white on black, the radio name at radio_column in light grey.
+void DrawTitleRow(host::Console& console, std::string_view title, std::string_view help_hint,
+                  std::string_view radio_name, int radio_column);
 
 class ItemList {
  public:
@@ -45,6 +52,9 @@ class ItemList {
   // read N/A, rows that do not exist at the moment). DrawScreen still draws
   // them: DrawItem writes what such a row shows.
   virtual bool ItemShown(int /*item*/) const { return true; }
+  // The item current when the screen is drawn again after help (by default
+  // the one help was asked on).
+  virtual int ItemAfterHelp(int item) const { return item; }
   // The ReadCommandKey key set of the screen.
   virtual int KeySet() const { return 4; }
   // False while the cursor must stay where it is (no band chosen yet).
@@ -80,3 +90,7 @@ class ItemList {
   int current_ = 1;
   KeyClass last_key_ = KeyN;
 };
+
+// Blanks rows first .. last in normal video (a question or legend area of a
+// screen being replaced).
+void ClearRows(host::Console& console, int first, int last);

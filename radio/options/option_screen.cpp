@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kHintColumn = 65;
-
 // Return lines of the help panel by return kind 1 to 9; kind 5 has a second
 // form, for PTT ID / emergency.
 constexpr std::string_view kReturnLines[] = {
@@ -41,12 +39,7 @@ std::string PadValue(std::string_view text, int width) {
 
 void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,
                      std::string_view radio_name, int radio_column) {
-  console.SetBackground(kBlack);
-  console.SetForeground(kWhite);
-  console.WriteAt(1, 1, title);
-  console.WriteAt(kHintColumn, 1, help_hint);
-  console.SetForeground(kLightGrey);
-  console.WriteAt(radio_column, 1, radio_name);
+  DrawTitleRow(console, title, help_hint, radio_name, radio_column);
 }
 
 std::string_view OptionHelpReturnLine(const InstalledOptions& options, int return_kind) {

@@ -32,8 +32,8 @@ std::string_view YesNoText(bool yes);
 // longer one.
 std::string PadValue(std::string_view text, int width);
 
-// Row 1 of an option screen: title at column 1 and the help hint at column
-// 65 in white, the radio name at radio_column in light grey.
+// Row 1 of an option screen (DrawTitleRow): title at column 1 and the help
+// hint at column 65 in white, the radio name at radio_column in light grey.
 void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,
                      std::string_view radio_name, int radio_column);
 

@@ -22,6 +22,7 @@ class FakeList : public ItemList {
   explicit FakeList(host::Console& console) : ItemList(console) {}
 
   bool can_move = true;
+  int after_help = 0;  // the item current after help; 0: the same one
   int values[6] = {};
   int helps = 0;
   int rounds = 0;
@@ -41,6 +42,7 @@ class FakeList : public ItemList {
     ReadCommandKey(Console(), 6);
   }
   bool ItemShown(int item) const override { return item != 3; }
+  int ItemAfterHelp(int item) const override { return after_help == 0 ? item : after_help; }
   int KeySet() const override { return 5; }
   bool CanMove() const override { return can_move; }
   void BeforeKey() override { ++rounds; }
@@ -59,8 +61,8 @@ TEST(ItemListTest, MovesWrapAndPassOverSkippedRows) {
   };
   // Down from 2 skips the heading; Up from 1 wraps to 5; Down from 5 wraps
   // to 1; Enter moves as Down.
-  const Case cases[] = {{"2", 2}, {"22", 4}, {"8", 5}, {"88", 4}, {"888", 2},
-                        {"2222", 1}, {"\r\r", 4}};
+  const Case cases[] = {{"2", 2},   {"22", 4},   {"8", 5},   {"88", 4},
+                        {"888", 2}, {"2222", 1}, {"\r\r", 4}};
   for (const Case& c : cases) {
     TestHost t;
     FakeList list(t.console);
@@ -112,6 +114,17 @@ TEST(ItemListTest, HelpRedrawsTheWholeScreenWithTheSameItem) {
   EXPECT_EQ(Trim(t.Text(10, 5, 10)), "HEADING");
   EXPECT_TRUE(Highlighted(t, 4));
   EXPECT_FALSE(Highlighted(t, 2));
+}
+
+TEST(ItemListTest, AScreenMayChooseTheItemCurrentAfterHelp) {
+  TestHost t;
+  FakeList list(t.console);
+  list.after_help = 1;
+  t.terminal.Type("22H").Type("N").Type("Q");
+  ASSERT_TRUE(t.RunScript([&] { list.Run(); }));
+  EXPECT_EQ(list.CurrentItem(), 1);
+  EXPECT_TRUE(Highlighted(t, 1));
+  EXPECT_FALSE(Highlighted(t, 4));
 }
 
 TEST(ItemListTest, KeysClearTheMessageLine) {
