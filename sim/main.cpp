@@ -77,10 +77,15 @@ const char kHelp[] =
     "  --log FILE          log every decoded frame to FILE (- for standard error)\n"
     "  --fault SPEC        inject a fault (repeatable), SPEC is\n"
     "                      KIND[,at=N][,count=N][,rate=R][,address=HEX][,value=N][,units=N]\n"
+    "                      [,pattern=N]\n"
     "                      KIND: wrong-echo missing-echo wrong-control short-reply\n"
     "                      no-reply bad-check bytes-after-write write-refused busy-stuck\n"
     "                      (the last two act on the busy line, which a tty does not carry)\n"
-    "  --seed N            seed of the faults given by rate\n"
+    "                      or line noise on one byte of a frame's exchange: bit-flip\n"
+    "                      doubled-byte dropped-byte garbled-byte; value=N picks the byte\n"
+    "                      (0-4 the frame, 5-9 its echo, 10-14 the reply; default any),\n"
+    "                      pattern=N the bits flipped or the byte put in (default random)\n"
+    "  --seed N            seed of the faults given by rate and of random noise\n"
     "  --fast              answer at once instead of at 9600 baud\n"
     "  --help              show this help\n";
 
@@ -188,14 +193,6 @@ bool SaveMemory(const std::string& file, const std::vector<uint8_t>& memory) {
   return !ec;
 }
 
-std::vector<uint8_t> DemoMemory(const Slot& slot, int radio_size) {
-  const std::string option = slot.option;
-  if (option == "radio") return sim::DemoRadioImage(radio_size);
-  if (option == "signalling") return sim::DemoSignallingBoardImage();
-  if (option == "encryption") return sim::DemoEncryptionBoardImage();
-  return sim::DemoControlHeadImage(BusMap::kControlHeadSize8K, option == "rear-head");
-}
-
 sim::SimDevice MakeDevice(const Slot& slot, std::vector<uint8_t> memory) {
   const std::string option = slot.option;
   if (option == "radio") return sim::MakeRadio(std::move(memory));
@@ -221,7 +218,7 @@ int main(int argc, char** argv) {
   }
   for (const Slot& slot : options.slots) {
     if (slot.absent) continue;
-    std::vector<uint8_t> memory = DemoMemory(slot, options.radio_size);
+    std::vector<uint8_t> memory = sim::DemoDeviceMemory(slot.device, options.radio_size);
     if (!slot.file.empty() && !LoadMemory(slot, memory, error)) {
       std::fprintf(stderr, "kvsim: %s\n", error.c_str());
       return 2;

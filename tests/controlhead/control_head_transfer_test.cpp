@@ -17,6 +17,7 @@
 #include "sim/virtual_port.hpp"
 #include "tests/support/power_warning_cases.hpp"
 #include "tests/support/test_host.hpp"
+#include "tests/support/unseen_reply_damage.hpp"
 
 namespace map = ControlHeadMap;
 
@@ -127,14 +128,21 @@ TEST(HeadRead, FailuresReturnToTheInputSelectionWithTheirMessage) {
     std::vector<uint8_t> front;
     bool reachable;
     const char* message;
+    int damaged = -1;  // a byte line noise changes past the bus check byte
   };
   const Case cases[] = {
       {odd, true, "Unknown Eeprom size."},
       {Head(2048, false), false, "Serial Bus Failure. Power fault."},
       {bad_sum, true, "Bad check sum. Can not enter data."},
+      {Head(2048, false), true, "Bad check sum. Can not enter data.", 0x300},
   };
   for (const Case& c : cases) {
     HeadRig rig(c.front, Head(2048, true), c.reachable);
+    if (c.damaged >= 0) {
+      DamageReplyUnseen(rig.bus.Faults(),
+                        static_cast<uint16_t>(BusMap::kControlHeadBase + c.damaged),
+                        static_cast<uint8_t>(c.front[c.damaged] ^ 0x04));
+    }
     rig.t.terminal.Type("R").Type(" ").Type(" ");
     // The script runs out on the input selection, which is shown again.
     EXPECT_FALSE(rig.t.RunScript([&] { AcquireImage(*rig.program); })) << c.message;
