@@ -284,7 +284,8 @@ class Transfer {
     // it persists.
     if (w_.state == LinkState::Echo && !bus_.line_alive) return End(kBusNoEcho);
     if (w_.state == LinkState::Echo) return Retry(kBusNoEcho);
-    if (w_.state == LinkState::AfterReply) return End(kBusComplete);
+    // The line stayed quiet after the last reply: it was the whole reply.
+    if (w_.state == LinkState::AfterReply) return Accepted();
     w_.timeout_units = kStartTimeout;
     switch (w_.state) {
       case LinkState::ReplyInProgress:

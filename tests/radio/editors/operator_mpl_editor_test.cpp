@@ -12,7 +12,7 @@
 
 #include "common/files/screen_primitives.hpp"
 #include "host/dos_files.hpp"
-#include "tests/support/test_host.hpp"
+#include "tests/support/editor_fixture.hpp"
 
 namespace {
 
@@ -20,19 +20,10 @@ namespace map = CodePlugMap;
 
 constexpr CodeListEntry kPair{{0x90, 0x06}, {0x84, 0xA2}};  // PL XZ both ways
 
-class OperatorMplTest : public ::testing::Test {
+class OperatorMplTest : public EditorFixture {
  protected:
-  OperatorMplTest() {
-    BlankCodePlug(plug, kSize8K);
-    SetModeLimits(plug, kSize8K);
-    TakeWorkingCopies(plug);
-    plug.BandIndex = 8;
-    BuildCodeTables(codes);
-  }
-  void Run(const std::string& keys) {
-    t.terminal.Type(keys);
-    ASSERT_TRUE(t.RunScript([&] { OperatorMplEditor(context); })) << keys;
-  }
+  OperatorMplTest() : EditorFixture(kSize8K) {}
+  void Run(const std::string& keys) { ASSERT_TRUE(RunOn(t, keys, OperatorMplEditor)) << keys; }
   int Count() const { return plug.Byte(map::OperatorMplCount); }
   void FillPairs(int last) {
     for (int pair = 1; pair <= last; ++pair) WriteCodeListEntry(plug, pair, kPair);
@@ -41,13 +32,6 @@ class OperatorMplTest : public ::testing::Test {
     const int offset = CodeListEntryOffset(plug, n);
     return {plug.image.begin() + offset, plug.image.begin() + offset + kCodeEntryBytes};
   }
-
-  TestHost t;
-  CodePlug plug;
-  InstalledOptions options;
-  CodeTables codes;
-  bool mode_edit_started = false;
-  OptionContext context{t.host, plug, options, codes, mode_edit_started};
 };
 
 TEST_F(OperatorMplTest, CountWrapsAtBothEnds) {
@@ -59,12 +43,10 @@ TEST_F(OperatorMplTest, CountWrapsAtBothEnds) {
   const Case cases[] = {{0, "4", 16}, {16, "6", 0}, {3, "66", 5}, {5, "44", 3}, {0, "46", 0}};
   for (const Case& c : cases) {
     TestHost fresh;
-    OptionContext ctx{fresh.host, plug, options, codes, mode_edit_started};
     plug.Byte(map::OperatorMplCount) = c.stored;
-    fresh.terminal.Type(c.keys).Type("N");
     // With pairs the pair screen follows; N leaves it too.
-    if (c.count > 0) fresh.terminal.Type("N");
-    ASSERT_TRUE(fresh.RunScript([&] { OperatorMplEditor(ctx); })) << c.keys;
+    const std::string keys = std::string(c.keys) + (c.count > 0 ? "NN" : "N");
+    ASSERT_TRUE(RunOn(fresh, keys, OperatorMplEditor)) << c.keys;
     EXPECT_EQ(Count(), c.count) << int(c.stored) << " " << c.keys;
   }
 }

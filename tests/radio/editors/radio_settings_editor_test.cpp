@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/files/screen_primitives.hpp"
-#include "tests/support/test_host.hpp"
+#include "tests/support/editor_fixture.hpp"
 
 namespace {
 
@@ -30,33 +30,23 @@ int CurrentItem(const host::TextScreen& screen) {
   return 0;
 }
 
-class RadioSettingsTest : public ::testing::Test {
+class RadioSettingsTest : public EditorFixture {
  protected:
   RadioSettingsTest() {
-    BlankCodePlug(plug, kSize2K);
-    SetModeLimits(plug, kSize2K);
-    TakeWorkingCopies(plug);
-    plug.BandIndex = 8;
     plug.Byte(map::UserModeCount) = 16;
     plug.Byte(map::TotalModeCount) = 16;
   }
   // Runs the screen on a fresh terminal over keys, then N.
   TestHost& Run(const std::string& keys) {
     runs.emplace_back(std::make_unique<TestHost>());
-    TestHost& t = *runs.back();
-    UseShippedTexts(t, files);
-    OptionContext context{t.host, plug, options, codes, mode_edit_started};
-    t.terminal.Type(keys).Type("N");
-    EXPECT_TRUE(t.RunScript([&] { RadioSettingsEditor(context); })) << keys;
-    return t;
+    TestHost& host = *runs.back();
+    UseShippedTexts(host, files);
+    EXPECT_TRUE(RunOn(host, keys + "N", RadioSettingsEditor)) << keys;
+    return host;
   }
 
   std::vector<std::unique_ptr<TestHost>> runs;
   host::DosFiles files;
-  CodePlug plug;
-  InstalledOptions options;
-  CodeTables codes;
-  bool mode_edit_started = false;
 };
 
 TEST_F(RadioSettingsTest, DrawsTheTitleHeadingsAndStartsOnHomeMode) {
