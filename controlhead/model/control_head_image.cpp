@@ -1,8 +1,8 @@
-#include "controlhead/control_head_image.hpp"
+#include "controlhead/model/control_head_image.hpp"
 
 #include <algorithm>
 
-#include "controlhead/blank_image_template.hpp"
+#include "controlhead/model/blank_image_template.hpp"
 
 namespace map = ControlHeadMap;
 namespace blank = BlankImageTemplate;

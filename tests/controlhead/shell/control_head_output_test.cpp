@@ -1,7 +1,7 @@
 // The control head's output selection: its screen and keys, S through the
 // data file, O through the printed report, and a load of what was saved.
 
-#include "controlhead/control_head_output.hpp"
+#include "controlhead/shell/control_head_output.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "controlhead/control_head_data_file.hpp"
-#include "controlhead/control_head_report.hpp"
-#include "controlhead/function_catalogue.hpp"
+#include "controlhead/model/control_head_data_file.hpp"
+#include "controlhead/model/function_catalogue.hpp"
+#include "controlhead/shell/control_head_report.hpp"
 #include "host/dos_files.hpp"
 #include "tests/support/temp_drive.hpp"
 #include "tests/support/test_host.hpp"

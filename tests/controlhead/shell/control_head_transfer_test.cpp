@@ -1,7 +1,7 @@
 // Reading, programming and verifying a control head against the simulated
 // bus, through the input and output selections and the block loops.
 
-#include "controlhead/control_head_transfer.hpp"
+#include "controlhead/shell/control_head_transfer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/link/bus_map.hpp"
-#include "controlhead/control_head_output.hpp"
-#include "controlhead/control_head_programmer.hpp"
+#include "controlhead/shell/control_head_output.hpp"
+#include "controlhead/shell/control_head_programmer.hpp"
 #include "sim/demo_devices.hpp"
 #include "sim/simulated_bus.hpp"
 #include "sim/virtual_port.hpp"

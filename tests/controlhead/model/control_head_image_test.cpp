@@ -1,4 +1,4 @@
-#include "controlhead/control_head_image.hpp"
+#include "controlhead/model/control_head_image.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "controlhead/blank_image_template.hpp"
+#include "controlhead/model/blank_image_template.hpp"
 
 namespace {
 

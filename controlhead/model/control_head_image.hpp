@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "controlhead/control_head_map.hpp"
+#include "controlhead/model/control_head_map.hpp"
 
 // Size class; the value is the size flag of the data file.
 enum class HeadSize : uint8_t { EightK = 0, TwoK = 1 };

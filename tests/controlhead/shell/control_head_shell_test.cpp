@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/files/screen_primitives.hpp"
-#include "controlhead/control_head_programmer.hpp"
+#include "controlhead/shell/control_head_programmer.hpp"
 #include "host/dos_files.hpp"
 #include "tests/support/temp_drive.hpp"
 #include "tests/support/test_host.hpp"

@@ -1,4 +1,4 @@
-#include "controlhead/control_head_report.hpp"
+#include "controlhead/shell/control_head_report.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/files/screen_primitives.hpp"
-#include "controlhead/function_catalogue.hpp"
+#include "controlhead/model/function_catalogue.hpp"
 
 namespace map = ControlHeadMap;
 

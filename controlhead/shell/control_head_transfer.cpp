@@ -1,4 +1,4 @@
-#include "controlhead/control_head_transfer.hpp"
+#include "controlhead/shell/control_head_transfer.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // every run that opened the port ends the select and closes it again.
 
 #include "common/link/eeprom_transfer.hpp"
-#include "controlhead/control_head_image.hpp"
+#include "controlhead/model/control_head_image.hpp"
 
 // Reads block 0 first and takes the size class from its size word (2047:
 // 2K, 6143: 8K; anything else is "Unknown Eeprom size."), then the rest of

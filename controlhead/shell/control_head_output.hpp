@@ -2,7 +2,7 @@
 // The control head's output selection: program the head (with read-back
 // verification), save a data file, print the report, and the file chores.
 
-#include "controlhead/control_head_programmer.hpp"
+#include "controlhead/shell/control_head_programmer.hpp"
 
 // Stores the checksum once, then runs until an action has completed or N
 // was pressed.

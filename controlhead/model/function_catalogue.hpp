@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "controlhead/control_head_image.hpp"
+#include "controlhead/model/control_head_image.hpp"
 
 // A catalogue number, from 1; kUnrecognisedFunction when no entry matches.
 using ButtonFunction = uint8_t;

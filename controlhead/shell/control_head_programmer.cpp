@@ -1,4 +1,4 @@
-#include "controlhead/control_head_programmer.hpp"
+#include "controlhead/shell/control_head_programmer.hpp"
 
 #include <array>
 #include <string>
@@ -9,10 +9,10 @@
 #include "common/files/install_settings.hpp"
 #include "common/files/screen_primitives.hpp"
 #include "common/files/worksheet.hpp"
-#include "controlhead/control_head_data_file.hpp"
-#include "controlhead/control_head_output.hpp"
-#include "controlhead/control_head_transfer.hpp"
-#include "controlhead/function_catalogue.hpp"
+#include "controlhead/model/control_head_data_file.hpp"
+#include "controlhead/model/function_catalogue.hpp"
+#include "controlhead/shell/control_head_output.hpp"
+#include "controlhead/shell/control_head_transfer.hpp"
 #include "host/dos_files.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "controlhead/control_head_output.hpp"
+#include "controlhead/shell/control_head_output.hpp"
 
 #include <string>
 #include <string_view>
@@ -6,9 +6,9 @@
 #include "common/files/data_files.hpp"
 #include "common/files/install_settings.hpp"
 #include "common/files/screen_primitives.hpp"
-#include "controlhead/control_head_data_file.hpp"
-#include "controlhead/control_head_report.hpp"
-#include "controlhead/control_head_transfer.hpp"
+#include "controlhead/model/control_head_data_file.hpp"
+#include "controlhead/shell/control_head_report.hpp"
+#include "controlhead/shell/control_head_transfer.hpp"
 
 namespace {
 

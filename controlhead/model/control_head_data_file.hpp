@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/files/data_files.hpp"
-#include "controlhead/control_head_image.hpp"
+#include "controlhead/model/control_head_image.hpp"
 
 inline constexpr std::string_view kControlHeadDataExtension = "KHD";
 

@@ -1,4 +1,4 @@
-#include "controlhead/control_head_data_file.hpp"
+#include "controlhead/model/control_head_data_file.hpp"
 
 #include <algorithm>
 #include <string>

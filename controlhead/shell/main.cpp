@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "controlhead/control_head_programmer.hpp"
+#include "controlhead/shell/control_head_programmer.hpp"
 #include "host/command_line.hpp"
 #include "host/console.hpp"
 #include "host/dos_files.hpp"

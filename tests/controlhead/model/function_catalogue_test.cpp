@@ -1,4 +1,4 @@
-#include "controlhead/function_catalogue.hpp"
+#include "controlhead/model/function_catalogue.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "controlhead/control_head_image.hpp"
+#include "controlhead/model/control_head_image.hpp"
 #include "host/host.hpp"
 
 // The report's lines between the page breaks: each page is a list of

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "common/link/bus_transaction.hpp"
-#include "controlhead/control_head_image.hpp"
+#include "controlhead/model/control_head_image.hpp"
 #include "host/host.hpp"
 
 enum class HeadInputMode { Create, Read, Load };
