@@ -1,5 +1,37 @@
 #include "common/files/item_list.hpp"
 
+#include <algorithm>
+
+namespace {
+
+constexpr int kHintColumn = 65;
+
+}  // namespace
+
+std::string PadValue(std::string_view text, int width) {
+  std::string padded(text.substr(0, static_cast<size_t>(std::max(width, 0))));
+  padded.resize(static_cast<size_t>(std::max(width, 0)), ' ');
+  return padded;
+}
+
+std::string RightAligned(int value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) {
+    digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
+  }
+  return digits;
+}
+
+void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,
+                     std::string_view radio_name, int radio_column) {
+  console.SetBackground(kBlack);
+  console.SetForeground(kWhite);
+  console.WriteAt(1, 1, title);
+  console.WriteAt(kHintColumn, 1, help_hint);
+  console.SetForeground(kLightGrey);
+  console.WriteAt(radio_column, 1, radio_name);
+}
+
 void ItemList::DrawNormal(int item) {
   NormalVideo(console_);
   DrawItem(item);
@@ -23,6 +55,7 @@ int ItemList::NextShown(int from, int step) const {
   int item = from;
   for (int tried = 0; tried < count; ++tried) {
     item += step;
+    if ((item < 1 || item > count) && !WrapsAround()) return from;
     if (item < 1) item = count;
     if (item > count) item = 1;
     if (ItemShown(item)) return item;
@@ -33,6 +66,7 @@ int ItemList::NextShown(int from, int step) const {
 void ItemList::MoveTo(int item) {
   DrawNormal(current_);
   current_ = item;
+  CurrentMoved();
   DrawHighlighted(current_);
 }
 

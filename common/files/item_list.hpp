@@ -5,8 +5,25 @@
 // and a leaving key. A screen supplies its frame, its items, what a step
 // does and where help leads; ItemList::Run is the loop they all share.
 
+#include <string>
+#include <string_view>
+
 #include "common/files/screen_primitives.hpp"
 #include "host/console.hpp"
+
+inline constexpr std::string_view kRadioName = "Conventional ORLIND K4400";
+inline constexpr std::string_view kHelpHint = "H  for help";
+
+// text cut or padded with blanks to width, so a shorter value overwrites a
+// longer one.
+std::string PadValue(std::string_view text, int width);
+// The number right-aligned in width columns (wider when it needs more).
+std::string RightAligned(int value, int width);
+
+// Row 1 of an editor screen: title at column 1 and the help hint at column
+// 65 in white, the radio name at radio_column in light grey.
+void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,
+                     std::string_view radio_name, int radio_column);
 
 class ItemList {
  public:
@@ -42,6 +59,11 @@ class ItemList {
   // read N/A, rows that do not exist at the moment). DrawScreen still draws
   // them: DrawItem writes what such a row shows.
   virtual bool ItemShown(int /*item*/) const { return true; }
+  // False for a list whose cursor stops at its first and last items.
+  virtual bool WrapsAround() const { return true; }
+  // After the cursor has moved, before the new current item is drawn: a
+  // screen whose rows follow the cursor (a scrolling window) redraws them.
+  virtual void CurrentMoved() {}
   // The ReadCommandKey key set of the screen.
   virtual int KeySet() const { return 4; }
   // False while the cursor must stay where it is (no band chosen yet).

@@ -1,6 +1,5 @@
 #include "radio/options/option_screen.hpp"
 
-#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -8,8 +7,6 @@
 #include "common/files/screen_primitives.hpp"
 
 namespace {
-
-constexpr int kHintColumn = 65;
 
 // Return lines of the help panel by return kind 1 to 9; kind 5 has a second
 // form, for PTT ID / emergency.
@@ -31,22 +28,6 @@ constexpr int kVkd600Kind = 4;
 
 std::string_view YesNoText(bool yes) {
   return yes ? " YES " : " NO  ";
-}
-
-std::string PadValue(std::string_view text, int width) {
-  std::string padded(text.substr(0, static_cast<size_t>(std::max(width, 0))));
-  padded.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-  return padded;
-}
-
-void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,
-                     std::string_view radio_name, int radio_column) {
-  console.SetBackground(kBlack);
-  console.SetForeground(kWhite);
-  console.WriteAt(1, 1, title);
-  console.WriteAt(kHintColumn, 1, help_hint);
-  console.SetForeground(kLightGrey);
-  console.WriteAt(radio_column, 1, radio_name);
 }
 
 std::string_view OptionHelpReturnLine(const InstalledOptions& options, int return_kind) {

@@ -22,7 +22,10 @@ class FakeList : public ItemList {
   explicit FakeList(host::Console& console) : ItemList(console) {}
 
   bool can_move = true;
+  bool wraps = true;
   int values[6] = {};
+  // The current item each time CurrentMoved ran.
+  std::vector<int> moved;
   int helps = 0;
   int rounds = 0;
 
@@ -43,6 +46,8 @@ class FakeList : public ItemList {
   bool ItemShown(int item) const override { return item != 3; }
   int KeySet() const override { return 5; }
   bool CanMove() const override { return can_move; }
+  bool WrapsAround() const override { return wraps; }
+  void CurrentMoved() override { moved.push_back(CurrentItem()); }
   void BeforeKey() override { ++rounds; }
   bool OtherKey(KeyClass key) override { return key == KeyM || key == KeyQ; }
 };
@@ -59,8 +64,8 @@ TEST(ItemListTest, MovesWrapAndPassOverSkippedRows) {
   };
   // Down from 2 skips the heading; Up from 1 wraps to 5; Down from 5 wraps
   // to 1; Enter moves as Down.
-  const Case cases[] = {{"2", 2}, {"22", 4}, {"8", 5}, {"88", 4}, {"888", 2},
-                        {"2222", 1}, {"\r\r", 4}};
+  const Case cases[] = {{"2", 2},   {"22", 4},   {"8", 5},   {"88", 4},
+                        {"888", 2}, {"2222", 1}, {"\r\r", 4}};
   for (const Case& c : cases) {
     TestHost t;
     FakeList list(t.console);
@@ -70,6 +75,26 @@ TEST(ItemListTest, MovesWrapAndPassOverSkippedRows) {
     for (int item = 1; item <= 5; ++item) {
       EXPECT_EQ(Highlighted(t, item), item == c.current) << c.keys << " item " << item;
     }
+  }
+}
+
+TEST(ItemListTest, AListThatDoesNotWrapStopsAtItsEnds) {
+  struct Case {
+    const char* keys;
+    int current;
+    std::vector<int> moved;  // the current item each time a move key acted
+  };
+  // Up on item 1 and Down on item 5 stay put; skipped rows are still passed.
+  const Case cases[] = {{"8", 1, {1}}, {"2222", 5, {2, 4, 5, 5}}, {"22228", 4, {2, 4, 5, 5, 4}}};
+  for (const Case& c : cases) {
+    TestHost t;
+    FakeList list(t.console);
+    list.wraps = false;
+    t.terminal.Type(c.keys).Type("Q");
+    ASSERT_TRUE(t.RunScript([&] { list.Run(); })) << c.keys;
+    EXPECT_EQ(list.CurrentItem(), c.current) << c.keys;
+    EXPECT_TRUE(Highlighted(t, c.current)) << c.keys;
+    EXPECT_EQ(list.moved, c.moved) << c.keys;
   }
 }
 
