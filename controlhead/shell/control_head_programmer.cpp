@@ -9,8 +9,10 @@
 #include "common/files/install_settings.hpp"
 #include "common/files/screen_primitives.hpp"
 #include "common/files/worksheet.hpp"
+#include "controlhead/editors/button_editors.hpp"
+#include "controlhead/editors/button_functions.hpp"
+#include "controlhead/editors/display_name_editor.hpp"
 #include "controlhead/model/control_head_data_file.hpp"
-#include "controlhead/model/function_catalogue.hpp"
 #include "controlhead/shell/control_head_output.hpp"
 #include "controlhead/shell/control_head_transfer.hpp"
 #include "host/dos_files.hpp"
@@ -186,7 +188,17 @@ void ShowMenuHelp(ControlHeadProgram& program) {
 bool RunMenuItem(ControlHeadProgram& program, int item, HeadMenuResult& result) {
   host::Console& console = ConsoleOf(program);
   const bool eight_k = program.image.SizeClass == HeadSize::EightK;
+  HeadEditorContext editor{program.host, program.image, program.StatusMessageOnKeypad};
   switch (item) {
+    case KeypadItem:
+      RunKeypadEditor(editor);
+      break;
+    case IndicatorItem:
+      RunIndicatorEditor(editor);
+      break;
+    case DisplayNameItem:
+      RunDisplayNames(editor);
+      break;
     case DekItem:
       if (!eight_k) {
         ShowError(console, "The DEK option is only available with Q250 (8K Control Head Eeprom)");
@@ -221,8 +233,7 @@ bool RunMenuItem(ControlHeadProgram& program, int item, HeadMenuResult& result) 
       }
       break;
     default:
-      // The keypad, indicator, display name and port editors are not part
-      // of the program yet.
+      // The port editor is not part of the program yet.
       Beep(console);
       break;
   }
@@ -239,16 +250,6 @@ void ExitProgram(ControlHeadProgram& program) {
 }
 
 }  // namespace
-
-bool KeypadHasStatusOrMessage(const ControlHeadImage& image) {
-  for (int button = 1; button <= 9; ++button) {
-    KeyRecord record;
-    ReadKeyRecord(image, KeyCodeOfButton(button), record);
-    const ButtonFunction function = RecogniseFunction(KeypadCatalogue, record);
-    if (function == KeypadFunction::Sts || function == KeypadFunction::Msg) return true;
-  }
-  return false;
-}
 
 bool RunHeadFileChore(ControlHeadProgram& program, uint8_t key) {
   DataFileContext files = FilesOf(program);

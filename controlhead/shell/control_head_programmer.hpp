@@ -51,5 +51,3 @@ HeadMenuResult RunSystemMenu(ControlHeadProgram& program);
 // D, E, Y and T of both selection screens. True when key was one of them;
 // the caller then redraws its screen.
 bool RunHeadFileChore(ControlHeadProgram& program, uint8_t key);
-// True when any keypad button carries the STS or MSG function.
-bool KeypadHasStatusOrMessage(const ControlHeadImage& image);

@@ -1,11 +1,11 @@
 #include "controlhead/shell/control_head_report.hpp"
 
-#include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string_view>
 
 #include "common/files/screen_primitives.hpp"
+#include "controlhead/editors/button_functions.hpp"
+#include "controlhead/editors/display_names.hpp"
 #include "controlhead/model/function_catalogue.hpp"
 
 namespace map = ControlHeadMap;
@@ -53,21 +53,6 @@ ButtonFunction ButtonFunctionOf(const ControlHeadImage& image, const FunctionCat
                                 int button, KeyRecord& record) {
   ReadKeyRecord(image, KeyCodeOfButton(button), record);
   return RecogniseFunction(catalogue, record);
-}
-
-void ButtonSection(const ControlHeadImage& image, Lines& lines, std::string_view title,
-                   const FunctionCatalogue& catalogue, int first, int last,
-                   std::string_view indent) {
-  lines.emplace_back(title);
-  lines.emplace_back();
-  lines.emplace_back("    Button            Function");
-  lines.emplace_back();
-  for (int button = first; button <= last; ++button) {
-    KeyRecord record;
-    const ButtonFunction function = ButtonFunctionOf(image, catalogue, button, record);
-    lines.push_back(std::string(indent) + std::to_string(button) + "              " +
-                    std::string(FunctionName(catalogue, function)));
-  }
 }
 
 int DekUnits(const ControlHeadImage& image) {
@@ -193,112 +178,7 @@ void VipSection(const ControlHeadImage& image, Lines& lines) {
   }
 }
 
-// The display name categories: the directory bytes 0-1 that find each, its
-// entry size and the most names it can hold, with its report texts.
-struct NameCategory {
-  uint8_t key0, key1;
-  int entry_size;
-  int work_list;
-  std::string_view count_label;  // empty: no count line
-  std::string_view title;
-  std::string_view heading;
-};
-
-constexpr NameCategory kCategories[kNameCategories] = {
-    {0x01, 0x01, 11, 128, "NUMBER OF MODE NAMES......................", "MODE NAMES",
-     "Name #    Mode Name     "},
-    {0x03, 0x01, 11, 16, "NUMBER OF OPERATOR SELECT MPL NAMES.......", "OPERATOR SELECT MPL NAMES",
-     "Name #    MPL Name      "},
-    {0x09, 0x01, 11, 2, "NUMBER OF FF VOXSHROUD CODE/KEY NAMES.....", "FF VOXSHROUD CODE/KEY NAMES",
-     "Name #    Code/Key Name "},
-    {0x0B, 0x01, 11, 20, "NUMBER OF MESSAGE NAMES...................", "MESSAGE NAMES",
-     "Name #    Message       "},
-    {0x0A, 0x01, 11, 20, "NUMBER OF STATUS NAMES....................", "STATUS NAMES",
-     "Name #    Status        "},
-    {0x0C, 0x02, 15, 63, "NUMBER OF VKD-600 UNIT NAMES..............", "VKD-600 UNIT NAMES AND ID",
-     "Name #     ID    Unit Name "},
-    {0x0B, 0x15, 11, 9, "NUMBER OF VKD-1200 UNIT NAMES.............", "VKD-1200 UNIT NAMES",
-     "Name #    Unit Name "},
-    {0x0E, 0x02, 11, 9, "NUMBER OF TELEPHONE INTERCONNECT NAMES....",
-     "TELEPHONE INTERCONNECT NAMES", "Name #    Phone Name    "},
-    {0x0F, 0x02, 11, 9, "NUMBER OF DTMF UNIT NAMES.................", "DTMF UNIT NAMES",
-     "Name #    DTMF Unit Name"},
-    {0x14, 0x01, 11, 16, "NUMBER OF SINGLE TONE NAMES...............", "SINGLE TONE NAMES",
-     "Name #    Single Tone Name"},
-    {0x05, 0x02, 11, 1, "", "F/R REMOTE NAME", "Name #    F/R Remote Name"},
-    {0x09, 0x05, 11, 16, "NUMBER OF ADV VOXSHROUD CODE/KEY NAMES....",
-     "ADV VOXSHROUD CODE/KEY NAMES", "Name #   Code/Key Name "},
-};
-constexpr int kRemoteNameCategory = 10;  // index of category 11
-constexpr int kUnitIdCategory = 5;       // index of category 6
-
-void NameCountsSection(const DecodedNames& names, Lines& lines) {
-  lines.emplace_back("DISPLAY NAMES");
-  lines.emplace_back();
-  for (int c = 0; c < kNameCategories; ++c) {
-    const NameCategory& category = kCategories[c];
-    if (category.count_label.empty()) continue;
-    lines.push_back(std::string(category.count_label) +
-                    std::to_string(names.counts[static_cast<size_t>(c)]));
-  }
-}
-
-void NameCategorySection(const DecodedNames& names, int c, Lines& lines) {
-  const NameCategory& category = kCategories[c];
-  const std::vector<std::string>& list = names.names[static_cast<size_t>(c)];
-  lines.emplace_back(category.title);
-  lines.emplace_back();
-  lines.emplace_back(category.heading);
-  bool any = !list.empty();
-  if (c == kRemoteNameCategory && any) {
-    any = list[0].find_first_not_of(' ') != std::string::npos;
-  }
-  if (!any) {
-    lines.emplace_back("No name assignments");
-    return;
-  }
-  for (size_t k = 0; k < list.size(); ++k) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%3d", static_cast<int>(k + 1));
-    std::string text = list[k];
-    if (c == kUnitIdCategory) text = text.substr(0, 4) + "   " + text.substr(4);
-    lines.push_back(std::string(number) + "       " + text);
-  }
-}
-
 }  // namespace
-
-DecodedNames DecodeNamesForReport(const ControlHeadImage& image) {
-  DecodedNames decoded;
-  for (int c = 0; c < kNameCategories; ++c) {
-    const NameCategory& category = kCategories[c];
-    for (int n = 1; n <= NameRecordsInImage(image); ++n) {
-      NameCategoryRecord record;
-      if (!ReadNameCategoryRecord(image, n, record)) break;
-      if (record[0] != category.key0 || record[1] != category.key1) continue;
-      // A count from a file or head is kept to what the category can hold,
-      // and only names that lie inside the image are taken.
-      const int count = std::min<int>(record[map::NameCategoryCount], category.work_list);
-      const int pointer = SectionPointerOffset(record[map::NameCategoryPointer],
-                                               record[map::NameCategoryPointer + 1]);
-      auto& list = decoded.names[static_cast<size_t>(c)];
-      for (int k = 1; k <= count; ++k) {
-        const int at = pointer + k * category.entry_size;
-        std::string text(static_cast<size_t>(category.entry_size), ' ');
-        if (ImageRangeInUse(image, at, category.entry_size)) {
-          for (int i = 0; i < category.entry_size; ++i) {
-            const uint8_t ch = image.Byte(at + i);
-            text[static_cast<size_t>(i)] = ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : ' ';
-          }
-        }
-        list.push_back(text);
-      }
-      decoded.counts[static_cast<size_t>(c)] = count;
-      break;
-    }
-  }
-  return decoded;
-}
 
 std::vector<std::vector<std::string>> ControlHeadReportSections(const ControlHeadImage& image,
                                                                 HeadUnit unit) {
@@ -317,13 +197,12 @@ std::vector<std::vector<std::string>> ControlHeadReportSections(const ControlHea
 
   Lines keypad;
   Empty(keypad, 3);
-  ButtonSection(image, keypad, "KEYPAD BUTTON PROGRAMMING", KeypadCatalogue, 1, 9, "       ");
+  PrintKeypadSection(image, keypad);
   sections.push_back(keypad);
 
   Lines indicator;
   Empty(indicator, 4);
-  ButtonSection(image, indicator, "INDICATOR BUTTON PROGRAMMING", IndicatorCatalogue, 18, 23,
-                "      ");
+  PrintIndicatorSection(image, indicator);
   Empty(indicator, 7);
   indicator.emplace_back(kFormFeed);
   sections.push_back(indicator);
@@ -341,17 +220,17 @@ std::vector<std::vector<std::string>> ControlHeadReportSections(const ControlHea
   vip.emplace_back(kFormFeed);
   sections.push_back(vip);
 
-  const DecodedNames names = DecodeNamesForReport(image);
+  const DisplayNames names = ReadDisplayNames(image);
   Lines counts;
   counts.emplace_back(kTitle);
   Empty(counts, 3);
-  NameCountsSection(names, counts);
+  PrintNameCounts(names, counts);
   Empty(counts, 5);
   sections.push_back(counts);
 
   for (int c = 0; c < kNameCategories; ++c) {
     Lines category;
-    NameCategorySection(names, c, category);
+    PrintNameCategory(names, c, category);
     Empty(category, 4);
     sections.push_back(category);
   }

@@ -3,7 +3,6 @@
 // drawing, the keypad, indicator and DEK buttons, the vehicle interface
 // ports and the display names, decoded from the image as it stands.
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,3 @@ std::vector<std::vector<std::string>> ControlHeadReportSections(const ControlHea
 // Prints the report. Before each section A aborts: the rest is skipped
 // and a single form feed ends the print.
 void PrintControlHead(host::Host& host, const ControlHeadImage& image, HeadUnit unit);
-
-// The decoded tables the report prints; also what the editors start from.
-// Names: count and text of each of the 12 categories (category 6 entries
-// carry their four ID digits first).
-struct DecodedNames {
-  std::array<int, kNameCategories> counts{};
-  std::array<std::vector<std::string>, kNameCategories> names;
-};
-DecodedNames DecodeNamesForReport(const ControlHeadImage& image);

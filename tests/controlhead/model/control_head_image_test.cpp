@@ -8,24 +8,11 @@
 #include <vector>
 
 #include "controlhead/model/blank_image_template.hpp"
+#include "tests/controlhead/head_image_fixture.hpp"
 
 namespace {
 
 namespace map = ControlHeadMap;
-
-// A blank image ready for the editors, as every input leaves it.
-ControlHeadImage Blank(HeadSize size, HeadUnit unit) {
-  ControlHeadImage image;
-  ClearControlHeadImage(image);
-  CreateBlankImage(image, size, unit);
-  SetSizeLayout(image, size);
-  LoadImagePointers(image);
-  return image;
-}
-
-std::vector<uint8_t> Bytes(const ControlHeadImage& image, int offset, int length) {
-  return std::vector<uint8_t>(image.bytes.begin() + offset, image.bytes.begin() + offset + length);
-}
 
 bool AllZero(const ControlHeadImage& image, int first, int end) {
   return std::all_of(image.bytes.begin() + first, image.bytes.begin() + end,
@@ -46,21 +33,21 @@ class BlankImageTest : public ::testing::TestWithParam<BlankCase> {};
 
 TEST_P(BlankImageTest, HeaderPointersAndUnitRecordOfTheSizeAndUnit) {
   const BlankCase& c = GetParam();
-  const ControlHeadImage image = Blank(c.size, c.unit);
-  EXPECT_EQ(Bytes(image, 0, 8), c.header_start);
+  const ControlHeadImage image = BlankHead(c.size, c.unit);
+  EXPECT_EQ(ImageBytes(image, 0, 8), c.header_start);
   EXPECT_TRUE(AllZero(image, 8, 16));
   EXPECT_EQ(image.KeyTable, c.key_table);
   EXPECT_EQ(image.LampTable, c.lamp_table);
   EXPECT_EQ(image.NameDirectory, c.name_directory);
   EXPECT_EQ(image.LastAddress, c.last_address);
   EXPECT_EQ(ReadSectionPointer(image, map::TextPoolPointer), c.text_pool);
-  EXPECT_EQ(Bytes(image, c.key_table, 7), c.key_record_one);
+  EXPECT_EQ(ImageBytes(image, c.key_table, 7), c.key_record_one);
   const int display_table = ReadSectionPointer(image, map::DisplayTablePointer);
-  EXPECT_EQ(Bytes(image, display_table, 7), c.display_one);
+  EXPECT_EQ(ImageBytes(image, display_table, 7), c.display_one);
   // No air horn on a blank image.
   const std::vector<uint8_t> horn = {0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00};
   const int horn_length = SectionsOf(c.size).air_horn_map_length;
-  EXPECT_EQ(Bytes(image, map::AirHornMap, horn_length),
+  EXPECT_EQ(ImageBytes(image, map::AirHornMap, horn_length),
             std::vector<uint8_t>(horn.begin(), horn.begin() + horn_length));
   EXPECT_EQ(image.KeyRecords, c.key_records);
   // The checksum is left for the output selection.
@@ -105,7 +92,7 @@ TEST_P(BlankImageTest, TablesHoldTheTemplateAndTheRestIsZero) {
   for (int d = 0; d < s.display_records; ++d) {
     const auto& want = BlankImageTemplate::Displays[static_cast<size_t>(d)];
     const int at = display_table + 7 * d;
-    EXPECT_EQ(Bytes(image, at, 5), std::vector<uint8_t>(want.begin(), want.begin() + 5)) << d;
+    EXPECT_EQ(ImageBytes(image, at, 5), std::vector<uint8_t>(want.begin(), want.begin() + 5)) << d;
     EXPECT_EQ(ReadSectionPointer(image, at + 5) - s.text_pool, (want[5] << 8) | want[6]) << d;
   }
   EXPECT_TRUE(AllZero(image, display_table + 7 * s.display_records, s.name_directory));
@@ -122,7 +109,7 @@ TEST_P(BlankImageTest, TablesHoldTheTemplateAndTheRestIsZero) {
 
   // The pool up to the size's length; nothing after it.
   const auto& pool = BlankImageTemplate::TextPool;
-  EXPECT_EQ(Bytes(image, s.text_pool, s.text_pool_size),
+  EXPECT_EQ(ImageBytes(image, s.text_pool, s.text_pool_size),
             std::vector<uint8_t>(pool.begin(), pool.begin() + s.text_pool_size));
   EXPECT_TRUE(AllZero(image, s.text_pool + s.text_pool_size, map::ImageBytes));
 }
@@ -194,7 +181,7 @@ TEST(BlankImageChecksumTest, EveryTemplateByteCountsTowardsTheKnownSum) {
       {HeadSize::EightK, HeadUnit::Rear, 0x5ECC},
   };
   for (const auto& row : rows) {
-    ControlHeadImage image = Blank(row.size, row.unit);
+    ControlHeadImage image = BlankHead(row.size, row.unit);
     ComputeImageChecksum(image);
     EXPECT_EQ(image.Word(map::ChecksumWord), row.sum)
         << (row.size == HeadSize::TwoK ? "2K " : "8K ")
@@ -224,11 +211,11 @@ TEST(TextPoolTest, MarkedWordsHaveBitSevenAndOverlappingTextsShareLetters) {
 }
 
 TEST(UnitIdentityTest, FrontAndRearChangeOnlyTheUnitBytes) {
-  ControlHeadImage front = Blank(HeadSize::EightK, HeadUnit::Front);
+  ControlHeadImage front = BlankHead(HeadSize::EightK, HeadUnit::Front);
   ControlHeadImage image = front;
   SetUnitIdentity(image, HeadUnit::Rear);
   EXPECT_EQ(image.Byte(map::UnitType), 6);
-  EXPECT_EQ(Bytes(image, 36, 6), (std::vector<uint8_t>{0x80, 0x00, 0x00, 0x00, 0x00, 0x37}));
+  EXPECT_EQ(ImageBytes(image, 36, 6), (std::vector<uint8_t>{0x80, 0x00, 0x00, 0x00, 0x00, 0x37}));
   SetUnitIdentity(image, HeadUnit::Front);
   EXPECT_EQ(image.bytes, front.bytes);
 }
@@ -294,7 +281,7 @@ TEST(ChecksumTest, SumsFromByteFourToTheLastAddress) {
 }
 
 TEST(ChecksumTest, StoredSumChecksAndAnyChangeMakesItBad) {
-  ControlHeadImage image = Blank(HeadSize::EightK, HeadUnit::Front);
+  ControlHeadImage image = BlankHead(HeadSize::EightK, HeadUnit::Front);
   EXPECT_TRUE(CheckImageChecksum(image));
   ComputeImageChecksum(image);
   EXPECT_NE(image.Word(map::ChecksumWord), 0);
@@ -308,7 +295,7 @@ TEST(ChecksumTest, StoredSumChecksAndAnyChangeMakesItBad) {
 }
 
 TEST(ChecksumTest, ALastAddressFromABadHeaderStaysInsideTheImage) {
-  ControlHeadImage image = Blank(HeadSize::EightK, HeadUnit::Front);
+  ControlHeadImage image = BlankHead(HeadSize::EightK, HeadUnit::Front);
   image.SetWord(map::LastAddressWord, 0xFFFF);
   LoadImagePointers(image);
   EXPECT_EQ(image.LastAddress, 0x7FFF);
@@ -321,10 +308,10 @@ TEST(ChecksumTest, ALastAddressFromABadHeaderStaysInsideTheImage) {
 }
 
 TEST(KeyRecordTest, RecordKLiesSevenBytesPerKeyFromTheTable) {
-  ControlHeadImage image = Blank(HeadSize::EightK, HeadUnit::Front);
+  ControlHeadImage image = BlankHead(HeadSize::EightK, HeadUnit::Front);
   const KeyRecord record = {0x0A, 0x0A, 0x02, 0x05, 0x00, 0x00, 0x18};
   ASSERT_TRUE(WriteKeyRecord(image, 72, record));
-  EXPECT_EQ(Bytes(image, 35 + 7 * 71, 7), std::vector<uint8_t>(record.begin(), record.end()));
+  EXPECT_EQ(ImageBytes(image, 35 + 7 * 71, 7), std::vector<uint8_t>(record.begin(), record.end()));
   KeyRecord back{};
   ASSERT_TRUE(ReadKeyRecord(image, 72, back));
   EXPECT_EQ(back, record);
@@ -349,7 +336,7 @@ TEST(KeyRecordTest, KeyCodesOutsideTheTableAreRefused) {
       {"pointer below bus base", HeadSize::EightK, 0x0010, 1},
   };
   for (const Row& row : rows) {
-    ControlHeadImage image = Blank(row.size, HeadUnit::Front);
+    ControlHeadImage image = BlankHead(row.size, HeadUnit::Front);
     if (row.key_pointer != 0) {
       image.SetWord(map::KeyTablePointer, row.key_pointer);
       LoadImagePointers(image);
@@ -362,7 +349,7 @@ TEST(KeyRecordTest, KeyCodesOutsideTheTableAreRefused) {
     EXPECT_FALSE(WriteKeyRecord(image, row.key_code, BlankKeyRecord)) << row.what;
     EXPECT_EQ(image.bytes, before.bytes) << row.what;
   }
-  ControlHeadImage image = Blank(HeadSize::TwoK, HeadUnit::Front);
+  ControlHeadImage image = BlankHead(HeadSize::TwoK, HeadUnit::Front);
   image.SetWord(map::KeyTablePointer, 0x8000 + 2040);
   LoadImagePointers(image);
   EXPECT_EQ(KeyRecordsInImage(image), 1);
@@ -375,7 +362,7 @@ LampRecord Used(int n) {
 }
 
 ControlHeadImage LampTable(int used) {
-  ControlHeadImage image = Blank(HeadSize::TwoK, HeadUnit::Front);
+  ControlHeadImage image = BlankHead(HeadSize::TwoK, HeadUnit::Front);
   std::fill(image.bytes.begin() + 612, image.bytes.begin() + 732, 0);
   for (int n = 1; n <= used; ++n) WriteLampRecord(image, n, Used(n));
   return image;
@@ -439,7 +426,7 @@ TEST(LampTableTest, RemovingARecordOutsideTheTableChangesNothing) {
 }
 
 TEST(LampTableTest, AddingFillsTheFirstFreeRecordAndZeroesTheNext) {
-  ControlHeadImage image = Blank(HeadSize::TwoK, HeadUnit::Front);
+  ControlHeadImage image = BlankHead(HeadSize::TwoK, HeadUnit::Front);
   WriteLampRecord(image, 12, {0x07, 0x07, 0x07, 0x00, 0x07});  // free but not zero
   AddLampRecord(image, {0x0A, 0x13, 0x01, 0xC0, 0x00}, 6);
   const auto lamps = Lamps(image);
@@ -462,13 +449,13 @@ TEST(LampTableTest, TheLastFreeRecordFillsAndNothingAfterTheTableChanges) {
 }
 
 TEST(LampTableTest, ATablePointerNearTheEndKeepsRecordsInsideTheImage) {
-  ControlHeadImage image = Blank(HeadSize::TwoK, HeadUnit::Front);
+  ControlHeadImage image = BlankHead(HeadSize::TwoK, HeadUnit::Front);
   image.SetWord(map::LampTablePointer, 0x8000 + 2038);  // room for two records
   LoadImagePointers(image);
   EXPECT_EQ(LampRecordsInImage(image), 2);
   std::fill(image.bytes.begin() + 2038, image.bytes.begin() + 2048, 0);
   for (int n = 0; n < 3; ++n) AddLampRecord(image, {0x01, 0x01, 0x01, 0x01, 0x01}, 0);
-  EXPECT_EQ(Bytes(image, 2038, 10), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(ImageBytes(image, 2038, 10), (std::vector<uint8_t>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
   EXPECT_TRUE(AllZero(image, 2048, map::ImageBytes));
   RemoveLampRecord(image, 1);
   EXPECT_TRUE(AllZero(image, 2043, map::ImageBytes));
@@ -481,10 +468,10 @@ TEST(LampTableTest, ATablePointerNearTheEndKeepsRecordsInsideTheImage) {
 }
 
 TEST(NameDirectoryTest, RecordsOfTheDirectoryAndNoneBeyond) {
-  ControlHeadImage image = Blank(HeadSize::TwoK, HeadUnit::Front);
+  ControlHeadImage image = BlankHead(HeadSize::TwoK, HeadUnit::Front);
   const NameCategoryRecord record = {0x01, 0x01, 0x0B, 0x01, 32, 0x82, 0xD1};
   ASSERT_TRUE(WriteNameCategoryRecord(image, 12, record));
-  EXPECT_EQ(Bytes(image, 528 + 7 * 11, 7), std::vector<uint8_t>(record.begin(), record.end()));
+  EXPECT_EQ(ImageBytes(image, 528 + 7 * 11, 7), std::vector<uint8_t>(record.begin(), record.end()));
   EXPECT_FALSE(WriteNameCategoryRecord(image, 13, record));
   EXPECT_EQ(image.Byte(612), 0x01);  // the lamp table after it
   NameCategoryRecord back{};

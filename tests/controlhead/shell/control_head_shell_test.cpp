@@ -192,17 +192,40 @@ TEST(HeadMenu, DekAndCloneOnA2KImageShowTheirRefusalOverTheMenu) {
   }
 }
 
-TEST(HeadMenu, EditorsNotYetBuiltBeepAndRedrawTheMenu) {
-  for (int downs : {0, 1, 3, 4}) {
+TEST(HeadMenu, TheButtonAndNameEditorsOpenAndReturnToTheSameItem) {
+  struct Case {
+    int downs;
+    const char* title;
+    const char* leave;  // the keys that leave the editor
+  };
+  // Display names: N past the counts, N on EXIT of the category selection.
+  const Case cases[] = {{0, "KEYPAD BUTTON PROGRAMMING", "N"},
+                        {1, "INDICATOR BUTTON PROGRAMMING", "N"},
+                        {3, "DISPLAY NAME PROGRAMMING", "NN"}};
+  for (const Case& c : cases) {
     TestHost t;
     t.terminal.Type("x").Type("8");
-    for (int i = 0; i < downs; ++i) t.terminal.Press(Down);
-    t.terminal.Type("N").Type("N");
+    for (int i = 0; i < c.downs; ++i) t.terminal.Press(Down);
+    t.terminal.Type("N");
+    t.terminal.Type(c.leave);
     RunProgram(t);
-    EXPECT_EQ(t.terminal.Tones().size(), 2u) << downs;
-    EXPECT_TRUE(IsMenu(t.Screen()));
-    EXPECT_EQ(Highlighted(t.Screen()), downs + 1);
+    EXPECT_TRUE(t.terminal.Tones().empty()) << c.title;
+    ASSERT_GT(t.terminal.Snapshots().size(), static_cast<size_t>(2 + c.downs)) << c.title;
+    EXPECT_TRUE(TextIs(AtKey(t, static_cast<size_t>(3 + c.downs)), 1, 1, c.title)) << c.title;
+    EXPECT_TRUE(IsMenu(t.Screen())) << c.title;
+    EXPECT_EQ(Highlighted(t.Screen()), c.downs + 1) << c.title;
   }
+}
+
+TEST(HeadMenu, ThePortEditorNotYetBuiltBeepsAndRedrawsTheMenu) {
+  TestHost t;
+  t.terminal.Type("x").Type("8");
+  for (int i = 0; i < 4; ++i) t.terminal.Press(Down);
+  t.terminal.Type("N").Type("N");
+  RunProgram(t);
+  EXPECT_EQ(t.terminal.Tones().size(), 2u);
+  EXPECT_TRUE(IsMenu(t.Screen()));
+  EXPECT_EQ(Highlighted(t.Screen()), 5);
 }
 
 TEST(HeadMenu, HelpWithoutItsFileShowsOnlyTheFrameAndNReturns) {
