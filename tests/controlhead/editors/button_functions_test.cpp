@@ -290,7 +290,9 @@ TEST(AirHornMapTest, EachIndicatorSetsItsByteAndA2KMapIsFiveBytes) {
       for (int i = 0; i < SectionsOf(size).air_horn_map_length; ++i) {
         image.Byte(map::AirHornMap + i) = 0x55;
       }
-      if (c.k != 0) ASSERT_EQ(AssignIndicatorFunction(image, c.k, I::Airhn), "");
+      if (c.k != 0) {
+        ASSERT_EQ(AssignIndicatorFunction(image, c.k, I::Airhn), "");
+      }
       const ControlHeadImage before = image;
       WriteAirHornMap(image);
       const int length = SectionsOf(size).air_horn_map_length;
