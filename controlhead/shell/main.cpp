@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controlhead/shell/control_head_programmer.hpp"
+#include "controlhead/shell/demo_heads.hpp"
 #include "host/command_line.hpp"
 #include "host/console.hpp"
 #include "host/dos_files.hpp"
@@ -14,6 +15,7 @@
 #include "host/ncurses_terminal.hpp"
 #include "host/printer.hpp"
 #include "host/serial_line.hpp"
+#include "sim/demo_devices.hpp"
 #include "sim/virtual_port.hpp"
 
 int main(int argc, char** argv) {
@@ -41,11 +43,16 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The serial bus: COM1 and COM2, or the simulated demo devices (both
-  // control heads among them).
+  // The serial bus: COM1 and COM2, or the simulated front and rear heads,
+  // 8K blank images of each unit.
   std::string error;
+  const auto add_heads = [](sim::SimulatedBus& bus) {
+    bus.Add(sim::MakeControlHead(false, BlankHeadMemory(HeadSize::EightK, HeadUnit::Front)));
+    bus.Add(sim::MakeControlHead(true, BlankHeadMemory(HeadSize::EightK, HeadUnit::Rear)));
+  };
   std::unique_ptr<host::SerialPorts> ports =
-      options.simulate ? sim::MakeDemoPorts(options, error) : host::MakeSerialPorts(options, error);
+      options.simulate ? sim::MakeSimulatedPorts(options, add_heads, error)
+                       : host::MakeSerialPorts(options, error);
   if (!ports) {
     std::fprintf(stderr, "khedit: %s\n", error.c_str());
     return 2;
