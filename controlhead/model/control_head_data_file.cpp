@@ -23,13 +23,19 @@ std::vector<uint8_t> EncodeControlHeadDataFile(const ControlHeadImage& image) {
 
 bool DecodeControlHeadDataFile(std::span<const uint8_t> bytes, ControlHeadImage& image) {
   if (bytes.size() != kControlHeadDataFileLength) return false;
-  image.SizeClass = bytes[layout::SizeFlag] == 1 ? HeadSize::TwoK : HeadSize::EightK;
+  image.SizeClass = bytes[layout::SizeFlag] == kTwoKSizeFlag ? HeadSize::TwoK : HeadSize::EightK;
   std::copy_n(bytes.begin() + layout::Image, image.bytes.size(), image.bytes.begin());
   // The length byte may say up to 255; the field holds 79 characters.
   const size_t length = std::min<size_t>(bytes[layout::Description], kHeadDescriptionLength);
   const auto text = bytes.begin() + layout::Description + 1;
   image.RadioDescription.assign(text, text + static_cast<std::ptrdiff_t>(length));
   return true;
+}
+
+void ControlHeadDataFile::Decode(std::span<const uint8_t> bytes) {
+  if (!DecodeControlHeadDataFile(bytes, image_)) return;
+  const uint8_t flag = bytes[layout::SizeFlag];
+  size_flag_known_ = flag == kEightKSizeFlag || flag == kTwoKSizeFlag;
 }
 
 std::span<const DataFileForm> ControlHeadDataFile::Forms() const {

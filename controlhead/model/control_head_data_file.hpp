@@ -23,6 +23,9 @@ inline constexpr size_t Length = Description + 1 + kHeadDescriptionLength;  // 6
 }  // namespace ControlHeadDataFileLayout
 
 inline constexpr size_t kControlHeadDataFileLength = ControlHeadDataFileLayout::Length;
+// The size flags a file may carry.
+inline constexpr uint8_t kEightKSizeFlag = 0;
+inline constexpr uint8_t kTwoKSizeFlag = 1;
 
 // The image as a data file.
 std::vector<uint8_t> EncodeControlHeadDataFile(const ControlHeadImage& image);
@@ -37,10 +40,12 @@ class ControlHeadDataFile final : public DataRecord {
   explicit ControlHeadDataFile(ControlHeadImage& image) : image_(image) {}
   std::span<const DataFileForm> Forms() const override;
   std::vector<uint8_t> Encode() const override { return EncodeControlHeadDataFile(image_); }
-  void Decode(std::span<const uint8_t> bytes) override {
-    (void)DecodeControlHeadDataFile(bytes, image_);
-  }
+  void Decode(std::span<const uint8_t> bytes) override;
+  // False when the last file taken carried a size flag other than 0 or 1:
+  // its size is not known, whatever the image was decoded as.
+  bool SizeFlagKnown() const { return size_flag_known_; }
 
  private:
   ControlHeadImage& image_;
+  bool size_flag_known_ = true;
 };

@@ -176,6 +176,24 @@ void LoadImagePointers(ControlHeadImage& image) {
   image.LastAddress = image.Word(map::LastAddressWord) - map::BusBase;
 }
 
+bool ImageHeaderMatchesLayout(const ControlHeadImage& image) {
+  const map::Sections& s = SectionsOf(image.SizeClass);
+  const struct {
+    int at;
+    int offset;
+  } pointers[] = {
+      {map::DisplayTablePointer, s.display_table}, {map::NameDirectoryPointer, s.name_directory},
+      {map::LampTablePointer, s.lamp_table},       {map::KeyTablePointer, s.key_table},
+      {map::TextPoolPointer, s.text_pool},
+  };
+  if (image.Word(map::LastAddressWord) != map::BusBase + s.last_address) return false;
+  for (const auto& p : pointers) {
+    if (ReadSectionPointer(image, p.at) != p.offset) return false;
+  }
+  const int most_dek_units = image.SizeClass == HeadSize::TwoK ? 0 : 2;
+  return image.Byte(map::DekUnitCount) <= most_dek_units;
+}
+
 uint16_t ImageChecksum(const ControlHeadImage& image) {
   // The last address comes from the header; a bad one must not run the
   // sum past the image.

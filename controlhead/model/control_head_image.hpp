@@ -89,6 +89,12 @@ void SetSizeLayout(ControlHeadImage& image, HeadSize size);
 // address from the header, after every create, read and load.
 void LoadImagePointers(ControlHeadImage& image);
 
+// True when the header fits the image's size class: the last address of
+// that size, the display, name, lamp, key and text pointers at their places
+// in its layout, and a DEK unit count it allows (none on 2K, up to 2 on
+// 8K). An image from a file or a head that fails this is not taken.
+bool ImageHeaderMatchesLayout(const ControlHeadImage& image);
+
 // The 16-bit sum from byte 4 to the last address (capped at the image's
 // end): even offsets count as high bytes, odd ones as low bytes.
 uint16_t ImageChecksum(const ControlHeadImage& image);

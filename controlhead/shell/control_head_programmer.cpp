@@ -111,14 +111,16 @@ void DrawMenuItem(ControlHeadProgram& program, int item) {
 }
 
 // Load: the data file, then its description and size for the user to
-// confirm. False when the load failed or the answer was no.
-bool LoadFromFile(ControlHeadProgram& program) {
+// confirm. False when the load failed or the answer was no; size_known
+// tells whether the file's size flag was one of the two.
+bool LoadFromFile(ControlHeadProgram& program, bool& size_known) {
   host::Console& console = ConsoleOf(program);
   DataFileContext files = FilesOf(program);
   ControlHeadDataFile record(program.image);
   bool failed = false;
   LoadDataFile(files, record, failed, kControlHeadDataExtension);
   if (failed) return false;
+  size_known = record.SizeFlagKnown();
   console.SetForeground(kWhite);
   console.SetBackground(kBlack);
   console.Clear();
@@ -157,7 +159,7 @@ bool ReadFromHead(ControlHeadProgram& program) {
   return !flags.TransferFailed;
 }
 
-bool Acquire(ControlHeadProgram& program) {
+bool Acquire(ControlHeadProgram& program, bool& size_known) {
   switch (program.InputMode) {
     case HeadInputMode::Create:
       CreateBlankImage(program.image, program.CreateSize, program.UnitSelection);
@@ -165,9 +167,15 @@ bool Acquire(ControlHeadProgram& program) {
     case HeadInputMode::Read:
       return ReadFromHead(program);
     case HeadInputMode::Load:
-      return LoadFromFile(program);
+      return LoadFromFile(program, size_known);
   }
   return false;
+}
+
+// A read or loaded image is taken only when its size, header and checksum
+// agree; the editors rely on the tables standing where the size puts them.
+bool AcceptableImage(const ControlHeadImage& image, bool size_known) {
+  return size_known && ImageHeaderMatchesLayout(image) && !CheckImageChecksum(image);
 }
 
 void ShowMenuHelp(ControlHeadProgram& program) {
@@ -359,11 +367,13 @@ bool AcquireImage(ControlHeadProgram& program) {
     // rejected file or a failed read leaves nothing behind.
     ClearControlHeadImage(program.image);
     if (!SelectInput(program)) return false;
-    if (!Acquire(program)) continue;
+    bool size_known = true;
+    if (!Acquire(program, size_known)) continue;
     ControlHeadImage& image = program.image;
     SetSizeLayout(image, image.SizeClass);
     LoadImagePointers(image);
-    if (program.InputMode != HeadInputMode::Create && CheckImageChecksum(image)) {
+    if (program.InputMode != HeadInputMode::Create && !AcceptableImage(image, size_known)) {
+      ClearControlHeadImage(image);
       ConsoleOf(program).Clear();
       ShowError(ConsoleOf(program), "Bad check sum. Can not enter data.");
       continue;

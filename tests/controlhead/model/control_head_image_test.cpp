@@ -506,4 +506,42 @@ TEST(KeyCodeOfButtonTest, EveryButtonOfTheDrawing) {
   }
 }
 
+TEST(HeaderCheckTest, TheHeaderMustFitTheSizeClass) {
+  struct Case {
+    const char* name;
+    HeadSize size;   // of the blank image the case starts from
+    HeadSize taken;  // the size class the image is taken as
+    int offset;      // a header byte to change, or -1
+    uint8_t value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"blank 2K", HeadSize::TwoK, HeadSize::TwoK, -1, 0, true},
+      {"blank 8K", HeadSize::EightK, HeadSize::EightK, -1, 0, true},
+      {"8K taken as 2K", HeadSize::EightK, HeadSize::TwoK, -1, 0, false},
+      {"2K taken as 8K", HeadSize::TwoK, HeadSize::EightK, -1, 0, false},
+      {"last address FF FF", HeadSize::EightK, HeadSize::EightK, map::LastAddressWord, 0xFF, false},
+      {"last address 88 FF", HeadSize::TwoK, HeadSize::TwoK, map::LastAddressWord, 0x88, false},
+      {"key table 00 1F", HeadSize::TwoK, HeadSize::TwoK, map::KeyTablePointer, 0x00, false},
+      {"lamp table 9F 36", HeadSize::EightK, HeadSize::EightK, map::LampTablePointer, 0x9F, false},
+      {"name directory moved", HeadSize::EightK, HeadSize::EightK, map::NameDirectoryPointer + 1,
+       0x8F, false},
+      {"display table moved", HeadSize::TwoK, HeadSize::TwoK, map::DisplayTablePointer, 0x80,
+       false},
+      {"text pool moved", HeadSize::EightK, HeadSize::EightK, map::TextPoolPointer + 1, 0x65,
+       false},
+      {"one DEK unit on 2K", HeadSize::TwoK, HeadSize::TwoK, map::DekUnitCount, 1, false},
+      {"one DEK unit on 8K", HeadSize::EightK, HeadSize::EightK, map::DekUnitCount, 1, true},
+      {"two DEK units on 8K", HeadSize::EightK, HeadSize::EightK, map::DekUnitCount, 2, true},
+      {"five DEK units on 8K", HeadSize::EightK, HeadSize::EightK, map::DekUnitCount, 5, false},
+      {"rear unit type", HeadSize::EightK, HeadSize::EightK, map::UnitType, 6, true},
+  };
+  for (const Case& c : cases) {
+    ControlHeadImage image = BlankHead(c.size);
+    if (c.offset >= 0) image.Byte(c.offset) = c.value;
+    image.SizeClass = c.taken;
+    EXPECT_EQ(ImageHeaderMatchesLayout(image), c.accepted) << c.name;
+  }
+}
+
 }  // namespace

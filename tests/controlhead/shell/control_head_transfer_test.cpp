@@ -12,6 +12,7 @@
 #include "common/link/bus_map.hpp"
 #include "controlhead/shell/control_head_output.hpp"
 #include "controlhead/shell/control_head_programmer.hpp"
+#include "controlhead/shell/demo_heads.hpp"
 #include "sim/demo_devices.hpp"
 #include "sim/simulated_bus.hpp"
 #include "sim/virtual_port.hpp"
@@ -45,18 +46,10 @@ struct HeadRig {
   std::unique_ptr<ControlHeadProgram> program;
 };
 
+// A head's memory of 2048 or 8192 bytes holding a blank image of its unit.
 std::vector<uint8_t> Head(int size, bool rear) {
-  return sim::DemoControlHeadImage(size, rear);
-}
-
-// The image of a size made blank with its checksum, as head memory.
-std::vector<uint8_t> BlankHead(HeadSize size, HeadUnit unit, int memory) {
-  ControlHeadImage image;
-  CreateBlankImage(image, size, unit);
-  ComputeImageChecksum(image);
-  std::vector<uint8_t> bytes(static_cast<size_t>(memory), 0);
-  std::copy_n(image.bytes.begin(), BytesInUse(image), bytes.begin());
-  return bytes;
+  return BlankHeadMemory(size == BusMap::kControlHeadSize2K ? HeadSize::TwoK : HeadSize::EightK,
+                         rear ? HeadUnit::Rear : HeadUnit::Front);
 }
 
 TEST(HeadRead, ReadsTheChosenUnitWithItsSize) {
@@ -123,6 +116,22 @@ TEST(HeadRead, FailuresReturnToTheInputSelectionWithTheirMessage) {
   odd[map::LastAddressWord + 1] = 0x00;
   std::vector<uint8_t> bad_sum = Head(2048, false);
   bad_sum[100] ^= 0x01;
+  // Three DEK units and a lamp table pointer off its place, each with a
+  // checksum that fits: the header is refused as a bad sum is.
+  auto with_good_sum = [](std::vector<uint8_t> head) {
+    ControlHeadImage image;
+    image.SizeClass = HeadSize::EightK;
+    std::copy_n(head.begin(), BytesInUse(image), image.bytes.begin());
+    LoadImagePointers(image);
+    ComputeImageChecksum(image);
+    std::copy_n(image.bytes.begin(), BytesInUse(image), head.begin());
+    return head;
+  };
+  std::vector<uint8_t> dek_units = Head(8192, false);
+  dek_units[map::DekUnitCount] = 3;
+  std::vector<uint8_t> lamp_pointer = Head(8192, false);
+  lamp_pointer[map::LampTablePointer] = 0x9F;
+  lamp_pointer[map::LampTablePointer + 1] = 0xFF;
   struct Case {
     std::vector<uint8_t> front;
     bool reachable;
@@ -132,6 +141,8 @@ TEST(HeadRead, FailuresReturnToTheInputSelectionWithTheirMessage) {
       {odd, true, "Unknown Eeprom size."},
       {Head(2048, false), false, "Serial Bus Failure. Power fault."},
       {bad_sum, true, "Bad check sum. Can not enter data."},
+      {with_good_sum(dek_units), true, "Bad check sum. Can not enter data."},
+      {with_good_sum(lamp_pointer), true, "Bad check sum. Can not enter data."},
   };
   for (const Case& c : cases) {
     HeadRig rig(c.front, Head(2048, true), c.reachable);
@@ -141,6 +152,8 @@ TEST(HeadRead, FailuresReturnToTheInputSelectionWithTheirMessage) {
     EXPECT_NE(rig.t.Row(25).find(c.message), std::string::npos) << rig.t.Row(25);
     EXPECT_TRUE(rig.t.ScreenContains("CONTROL HEAD EEPROM PROGRAMMER")) << c.message;
     EXPECT_TRUE(rig.PortsClosed()) << c.message;
+    // Nothing of a refused image stays.
+    EXPECT_EQ(rig.program->image.bytes, ControlHeadImage{}.bytes) << c.message;
   }
 }
 
@@ -229,7 +242,7 @@ TEST(HeadProgram, WriteProgressCountsEachBlockInItsColumns) {
 }
 
 TEST(HeadProgram, AVerificationErrorStopsAtTheFirstDifference) {
-  HeadRig rig(BlankHead(HeadSize::TwoK, HeadUnit::Front, 2048), Head(2048, true));
+  HeadRig rig(BlankHeadMemory(HeadSize::TwoK, HeadUnit::Front), Head(2048, true));
   ControlHeadImage image;
   CreateBlankImage(image, HeadSize::TwoK, HeadUnit::Front);
   ComputeImageChecksum(image);
