@@ -335,10 +335,10 @@ int OverKvsim(const std::string& kvsim_path) {
   }
   // A pseudo-terminal passes bytes through the kernel's work queue and kvsim
   // is an ordinary process: echoes can come a few ms late on a busy
-  // machine, so the allowance a technician would give kvsim is used.
+  // machine, so the programs' default allowance for a pseudo-terminal is
+  // used.
   host::ProgramOptions options;
   options.com1 = kvsim->TtyPath();
-  options.bus_latency_ms = 20;
   std::unique_ptr<host::SerialPorts> ports = host::MakeSerialPorts(options, error);
   BusContext bus(ports.get());
   uint16_t port = 0;
@@ -346,8 +346,8 @@ int OverKvsim(const std::string& kvsim_path) {
   Run(bus, port, BusOp::OpenPort);
   failures += Run(bus, port, BusOp::SelectRadio) != 0;
 
-  std::printf("over kvsim on %s (9600-baud timing, real time, --bus-latency-ms %d):\n",
-              kvsim->TtyPath().c_str(), options.bus_latency_ms);
+  std::printf("over kvsim at 9600-baud timing, real time, on %s:\n",
+              ports->Line(1).Settings().c_str());
   for (BusOp op : {BusOp::ReadBytes, BusOp::WriteBytes}) {
     const std::clock_t cpu = std::clock();
     const auto wall = std::chrono::steady_clock::now();

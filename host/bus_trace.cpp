@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+
+#include "host/command_line.hpp"
 
 namespace host {
 
@@ -13,15 +16,47 @@ std::string Hex(uint8_t byte) {
   return text;
 }
 
+// "8B 2A 00" for the bytes from begin to end.
+std::string HexBytes(const std::vector<uint8_t>& bytes, size_t begin, size_t end) {
+  std::string text;
+  for (size_t i = begin; i < end && i < bytes.size(); ++i) {
+    if (!text.empty()) text += ' ';
+    text += Hex(bytes[i]);
+  }
+  return text;
+}
+
+std::string WallClockNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[64] = "unknown";
+  if (localtime_r(&now, &local) != nullptr) {
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S %z", &local);
+  }
+  return text;
+}
+
+// What the header says of a port: what its line reports, or for the
+// simulated devices what the options gave them.
+std::string PortSettings(const SerialLine& line, const ProgramOptions& options) {
+  std::string settings = line.Settings();
+  if (!settings.empty()) return settings;
+  if (!options.simulate) return "no settings reported";
+  return "simulated devices on virtual time, unit " + std::to_string(options.bus_unit_us) +
+         " us, latency allowance " + std::to_string(options.bus_latency_ms) + " ms";
+}
+
 class TracedPorts : public SerialPorts {
  public:
-  TracedPorts(std::unique_ptr<SerialPorts> inner, std::unique_ptr<BusTraceFile> trace)
+  TracedPorts(std::unique_ptr<SerialPorts> inner, std::unique_ptr<BusTraceFile> trace,
+              TraceForm form)
       : inner_(std::move(inner)),
         trace_(std::move(trace)),
-        com1_(inner_->Line(1), inner_->Clock(1), *trace_, "COM1"),
-        com2_(inner_->Line(2), inner_->Clock(2), *trace_, "COM2") {}
+        com1_(inner_->Line(1), inner_->Clock(1), *trace_, "COM1", form),
+        com2_(inner_->Line(2), inner_->Clock(2), *trace_, "COM2", form) {}
   SerialLine& Line(int com) override { return com == 2 ? com2_ : com1_; }
   UnitClock& Clock(int com) override { return inner_->Clock(com); }
+  BusTraceFile& Trace() { return *trace_; }
 
  private:
   std::unique_ptr<SerialPorts> inner_;
@@ -45,6 +80,11 @@ BusTraceFile::~BusTraceFile() {
   std::fclose(file_);
 }
 
+void BusTraceFile::WriteHeader(std::string_view text) {
+  std::fprintf(file_, "# %.*s\n", static_cast<int>(text.size()), text.data());
+  std::fflush(file_);
+}
+
 void BusTraceFile::Write(uint64_t microseconds, std::string_view port, std::string_view event) {
   if (!started_) {
     started_ = true;
@@ -57,22 +97,58 @@ void BusTraceFile::Write(uint64_t microseconds, std::string_view port, std::stri
   std::fflush(file_);
 }
 
-TracedLine::TracedLine(SerialLine& line, UnitClock& clock, BusTraceFile& trace, std::string port)
-    : line_(line), clock_(clock), trace_(trace), port_(std::move(port)) {}
+TracedLine::TracedLine(SerialLine& line, UnitClock& clock, BusTraceFile& trace, std::string port,
+                       TraceForm form)
+    : line_(line), clock_(clock), trace_(trace), port_(std::move(port)), form_(form) {}
 
 TracedLine::~TracedLine() {
+  FlushPending();
   FlushReadings();
 }
 
 void TracedLine::FlushReadings() {
   if (readings_ == 0) return;
-  std::string text = std::string("busy line ") + (reading_ ? "asserted" : "idle");
-  if (readings_ > 1) text += " (" + std::to_string(readings_) + " readings)";
-  trace_.Write(first_reading_us_, port_, text);
+  // In the frame form an idle line is what every frame starts with: only a
+  // held line is worth a line of its own.
+  if (form_ == TraceForm::Bytes || reading_) {
+    std::string text = std::string("busy line ") + (reading_ ? "asserted" : "idle");
+    if (readings_ > 1) text += " (" + std::to_string(readings_) + " readings)";
+    trace_.Write(first_reading_us_, port_, text);
+  }
   readings_ = 0;
 }
 
+void TracedLine::FlushFrame(std::string_view outcome) {
+  if (sent_.empty() && received_.empty()) return;
+  std::string text;
+  if (!sent_.empty()) {
+    // Each byte is sent after the echo of the one before: the first bytes
+    // received are the echoes, the rest the reply.
+    text = "TX " + HexBytes(sent_, 0, sent_.size()) + "  RX ";
+    text += received_.empty() ? "none" : HexBytes(received_, 0, sent_.size());
+    if (received_.size() > sent_.size()) {
+      text += " | " + HexBytes(received_, sent_.size(), received_.size());
+    }
+  } else {
+    // Received with nothing sent: a reply awaited again, or bytes the
+    // driver discards before it starts a frame.
+    text = "RX " + HexBytes(received_, 0, received_.size());
+  }
+  if (!outcome.empty()) {
+    text += "  ";
+    text += outcome;
+  }
+  trace_.Write(frame_start_us_, port_, text);
+  sent_.clear();
+  received_.clear();
+}
+
+void TracedLine::FlushPending() {
+  FlushFrame(sent_.empty() ? "" : "unfinished");
+}
+
 void TracedLine::Event(std::string_view event) {
+  FlushPending();
   FlushReadings();
   trace_.Write(clock_.Microseconds(), port_, event);
 }
@@ -82,11 +158,13 @@ LineOpenResult TracedLine::Open() {
   const LineOpenResult result = line_.Open();
   if (was_open) return result;
   switch (result) {
-    case LineOpenResult::Opened:
-      Event("open");
+    case LineOpenResult::Opened: {
+      const std::string settings = line_.Settings();
+      Event(settings.empty() ? "open" : "open " + settings);
       dtr_ = false;
       dtr_known_ = true;
       break;
+    }
     case LineOpenResult::InUse:
       Event("open failed, port in use: " + line_.LastError());
       break;
@@ -106,12 +184,28 @@ void TracedLine::Close() {
 
 void TracedLine::SendByte(uint8_t byte) {
   line_.SendByte(byte);
-  Event("TX " + Hex(byte));
+  if (form_ == TraceForm::Bytes) return Event("TX " + Hex(byte));
+  if (sent_.empty()) {
+    // A new frame: what came before it is a line of its own.
+    FlushFrame("");
+    FlushReadings();
+    frame_start_us_ = clock_.Microseconds();
+  }
+  sent_.push_back(byte);
 }
 
 std::optional<uint8_t> TracedLine::TakeByte() {
   std::optional<uint8_t> byte = line_.TakeByte();
-  if (byte) Event("RX " + Hex(*byte));
+  if (!byte) return byte;
+  if (form_ == TraceForm::Bytes) {
+    Event("RX " + Hex(*byte));
+    return byte;
+  }
+  if (sent_.empty() && received_.empty()) {
+    FlushReadings();
+    frame_start_us_ = clock_.Microseconds();
+  }
+  received_.push_back(*byte);
   return byte;
 }
 
@@ -120,11 +214,13 @@ void TracedLine::SetDtr(bool on) {
   if (dtr_known_ && dtr_ == on) return;
   dtr_ = on;
   dtr_known_ = true;
-  Event(on ? "DTR on" : "DTR off");
+  if (form_ == TraceForm::Bytes) Event(on ? "DTR on" : "DTR off");
 }
 
 bool TracedLine::RingIndicator() {
   const bool busy = line_.RingIndicator();
+  // Within a frame the frame's outcome tells what the busy line meant.
+  if (form_ == TraceForm::Frames && !sent_.empty()) return busy;
   if (readings_ > 0 && busy != reading_) FlushReadings();
   if (readings_ == 0) first_reading_us_ = clock_.Microseconds();
   reading_ = busy;
@@ -137,11 +233,27 @@ void TracedLine::Note(std::string_view event) {
   Event(event);
 }
 
+void TracedLine::EndFrame(std::string_view outcome) {
+  line_.EndFrame(outcome);
+  if (form_ == TraceForm::Frames) FlushFrame(outcome);
+}
+
 std::unique_ptr<SerialPorts> TraceSerialPorts(std::unique_ptr<SerialPorts> ports,
-                                              const std::string& path, std::string& error) {
-  std::unique_ptr<BusTraceFile> trace = BusTraceFile::Create(path, error);
+                                              const ProgramOptions& options, std::string& error) {
+  std::unique_ptr<BusTraceFile> trace = BusTraceFile::Create(options.bus_trace, error);
   if (!trace) return nullptr;
-  return std::make_unique<TracedPorts>(std::move(ports), std::move(trace));
+  const TraceForm form = options.bus_trace_bytes ? TraceForm::Bytes : TraceForm::Frames;
+  const std::string program = options.program.empty() ? "" : options.program + " ";
+  trace->WriteHeader(program + KV_VERSION + " bus trace, started " + WallClockNow());
+  for (int com : {1, 2}) {
+    trace->WriteHeader("COM" + std::to_string(com) + " " + PortSettings(ports->Line(com), options));
+  }
+  trace->WriteHeader(form == TraceForm::Frames
+                         ? "times in seconds from the first event; one line per frame: TX the "
+                           "bytes sent, RX the bytes received (the echoes | the reply), the outcome"
+                         : "times in seconds from the first event; one line per byte, DTR change "
+                           "and run of busy-line readings");
+  return std::make_unique<TracedPorts>(std::move(ports), std::move(trace), form);
 }
 
 }  // namespace host

@@ -1,18 +1,31 @@
 #pragma once
 // --bus-trace: a timestamped record of everything on a serial line, for the
-// technician whose adapter misbehaves. Every byte sent and received, every
-// DTR change, the busy-line readings (runs of equal readings folded into
-// one line with a count), opens and closes and each transaction's outcome.
+// technician whose adapter misbehaves. It starts with a header (program and
+// version, wall-clock start, each port's device, settings and latency
+// allowance). Then, by default, one line per frame: the bytes sent, the
+// bytes received (the echoes, then the reply) and what became of the frame,
+// with opens, closes, a held busy line and each transaction's outcome
+// between them. --bus-trace-bytes writes every byte sent and received,
+// every DTR change and the busy-line readings on lines of their own
+// instead (runs of equal readings folded into one line with a count).
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/serial_line.hpp"
 
 namespace host {
+
+struct ProgramOptions;
+
+enum class TraceForm {
+  Frames,  // one line per frame (the default)
+  Bytes,   // one line per byte, DTR change and run of busy-line readings
+};
 
 class BusTraceFile {
  public:
@@ -20,6 +33,8 @@ class BusTraceFile {
   static std::unique_ptr<BusTraceFile> Create(const std::string& path, std::string& error);
   ~BusTraceFile();
 
+  // A header line: "# " and the text, without a time.
+  void WriteHeader(std::string_view text);
   // One line: time in seconds since the first line, the port, the event.
   void Write(uint64_t microseconds, std::string_view port, std::string_view event);
 
@@ -34,7 +49,8 @@ class BusTraceFile {
 // times come from the line's own clock.
 class TracedLine : public SerialLine {
  public:
-  TracedLine(SerialLine& line, UnitClock& clock, BusTraceFile& trace, std::string port);
+  TracedLine(SerialLine& line, UnitClock& clock, BusTraceFile& trace, std::string port,
+             TraceForm form = TraceForm::Frames);
   ~TracedLine() override;
 
   LineOpenResult Open() override;
@@ -45,27 +61,41 @@ class TracedLine : public SerialLine {
   void SetDtr(bool on) override;
   bool RingIndicator() override;
   std::string LastError() const override { return line_.LastError(); }
+  std::string Settings() const override { return line_.Settings(); }
   void Note(std::string_view event) override;
+  void EndFrame(std::string_view outcome) override;
 
  private:
   void Event(std::string_view event);
   void FlushReadings();
+  // Writes the frame gathered so far, if any, with its outcome.
+  void FlushFrame(std::string_view outcome);
+  // Writes what is gathered before another event: a frame left without an
+  // outcome is unfinished.
+  void FlushPending();
 
   SerialLine& line_;
   UnitClock& clock_;
   BusTraceFile& trace_;
   std::string port_;
+  TraceForm form_;
   bool dtr_ = false;
   bool dtr_known_ = false;
   // The busy-line readings not yet written: the value and how many.
   bool reading_ = false;
   uint64_t readings_ = 0;
   uint64_t first_reading_us_ = 0;
+  // The frame being gathered (Frames form): its start and bytes.
+  uint64_t frame_start_us_ = 0;
+  std::vector<uint8_t> sent_;
+  std::vector<uint8_t> received_;
 };
 
-// Wraps a set of ports so that every line is traced into the file at path.
-// Null with an error text when the file cannot be created.
+// Wraps a set of ports so that every line is traced into the file
+// options.bus_trace, in the form --bus-trace-bytes chooses, under a header
+// from the options and the lines' own settings. Null with an error text
+// when the file cannot be created.
 std::unique_ptr<SerialPorts> TraceSerialPorts(std::unique_ptr<SerialPorts> ports,
-                                              const std::string& path, std::string& error);
+                                              const ProgramOptions& options, std::string& error);
 
 }  // namespace host

@@ -71,22 +71,41 @@ const std::vector<OptionSpec>& Specs() {
          o.com2 = v;
          return std::string();
        }},
-      {"bus-latency-ms", "N",
-       "add N ms (0-1000) to every wait for an echo or a reply (slow USB adapters)",
+      {"bus-latency-ms", "N|auto",
+       "add N ms (0-1000) to every wait for an echo or a reply; auto (default): what the device "
+       "needs (0 on a built-in UART, more on a USB adapter or a pseudo-terminal)",
        [](ProgramOptions& o, const std::string& v) {
-         return ParseBounded(v, 0, 1000, o.bus_latency_ms);
+         if (v == "auto") {
+           o.bus_latency_auto = true;
+           o.bus_latency_ms = 0;
+           return std::string();
+         }
+         std::string refusal = ParseBounded(v, 0, 1000, o.bus_latency_ms);
+         if (!refusal.empty()) return refusal + " or auto";
+         o.bus_latency_auto = false;
+         return refusal;
        }},
       {"bus-unit-us", "N", "length of the bus time unit in microseconds (20-10000, default 132)",
        [](ProgramOptions& o, const std::string& v) {
          return ParseBounded(v, 20, 10000, o.bus_unit_us);
        }},
-      {"bus-trace", "FILE", "write a timestamped trace of the serial bus to FILE",
+      {"bus-trace", "FILE",
+       "write a timestamped trace of the serial bus to FILE, one line per frame",
        [](ProgramOptions& o, const std::string& v) {
          if (v.empty()) return std::string("expected a file name");
          o.bus_trace = v;
          return std::string();
        }},
-      {"simulate", "", "use simulated bus devices (a demo 8K radio, its option boards, both control heads) instead of a serial port",
+      {"bus-trace-bytes", "",
+       "with --bus-trace: a line for every byte, DTR change and busy-line reading instead of "
+       "one per frame",
+       [](ProgramOptions& o, const std::string&) {
+         o.bus_trace_bytes = true;
+         return std::string();
+       }},
+      {"simulate", "",
+       "use simulated bus devices (a demo 8K radio, its option boards, both control heads) instead "
+       "of a serial port",
        [](ProgramOptions& o, const std::string&) {
          o.simulate = true;
          return std::string();
@@ -98,6 +117,10 @@ const std::vector<OptionSpec>& Specs() {
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options) {
+  if (argc > 0 && argv[0] != nullptr) {
+    const std::string_view path = argv[0];
+    options.program = std::string(path.substr(path.find_last_of('/') + 1));
+  }
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
     std::string value;

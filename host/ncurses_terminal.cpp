@@ -21,6 +21,7 @@
 #include <string>
 
 #include "host/cp437.hpp"
+#include "host/fatal_signal.hpp"
 #include "host/key_decoder.hpp"
 
 // How the terminal is driven: ncurses writes into a pipe, and every byte is
@@ -101,9 +102,10 @@ void SetHandler(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &action, nullptr);
 }
 
-// Termination and crashes: give the terminal back, then let the signal do
-// what it would have done.
+// Termination and crashes: give back what the program changed (an open
+// serial port, the terminal), then let the signal do what it would have done.
 void OnFatalSignal(int sig) {
+  RunFatalSignalRestorers();
   if (g_restore.active) {
     g_restore.active = 0;
     LeaveTerminal();

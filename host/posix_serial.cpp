@@ -5,14 +5,19 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 
 #include "host/bus_trace.hpp"
 #include "host/command_line.hpp"
+#include "host/fatal_signal.hpp"
 
 namespace host {
 
@@ -31,11 +36,85 @@ timespec ToTimespec(int64_t ns) {
   return t;
 }
 
+// What the fatal-signal path needs to give an open port back: its
+// descriptor, the settings it had, whether it has a DTR to drop and the
+// serial flags to put back. A slot is filled when a port opens, before any
+// setting changes, and emptied before the descriptor is closed, so a handler
+// never acts on a descriptor that was reused.
+struct PortRestoreSlot {
+  std::atomic<bool> claimed{false};
+  std::atomic<int> fd{-1};
+  termios saved{};
+  bool modem_lines = false;
+  std::atomic<bool> restore_serial{false};
+  serial_struct serial{};
+};
+
+// COM1 and COM2, with room for the ports of tests and tools.
+constexpr int kPortRestoreSlots = 4;
+std::array<PortRestoreSlot, kPortRestoreSlots> g_port_restore;
+
+// Async-signal-safe: DTR off, the serial flags and the line settings back,
+// exclusive use ended.
+void RestoreOpenPortsOnFatalSignal() {
+  for (PortRestoreSlot& slot : g_port_restore) {
+    const int fd = slot.fd.load();
+    if (fd < 0) continue;
+    if (slot.modem_lines) {
+      int dtr = TIOCM_DTR;
+      ioctl(fd, TIOCMBIC, &dtr);
+    }
+    if (slot.restore_serial.load()) ioctl(fd, TIOCSSERIAL, &slot.serial);
+    tcsetattr(fd, TCSANOW, &slot.saved);
+    ioctl(fd, TIOCNXCL);
+  }
+}
+
+// A free slot holding fd and its settings, or -1 when all are taken (the
+// port then relies on HUPCL alone to drop DTR).
+int ClaimRestoreSlot(int fd, const termios& saved, bool modem_lines) {
+  AddFatalSignalRestorer(RestoreOpenPortsOnFatalSignal);
+  for (int i = 0; i < kPortRestoreSlots; ++i) {
+    PortRestoreSlot& slot = g_port_restore[static_cast<size_t>(i)];
+    if (slot.claimed.exchange(true)) continue;
+    slot.saved = saved;
+    slot.modem_lines = modem_lines;
+    slot.restore_serial = false;
+    slot.fd = fd;
+    return i;
+  }
+  return -1;
+}
+
+void ReleaseRestoreSlot(int& index) {
+  if (index < 0) return;
+  PortRestoreSlot& slot = g_port_restore[static_cast<size_t>(index)];
+  slot.fd = -1;
+  slot.restore_serial = false;
+  slot.claimed = false;
+  index = -1;
+}
+
+// The allowance a device of this kind gets; a file that is no character
+// device is of no known kind.
+LatencyAllowance AutoAllowance(const struct stat& device, const std::string& sysfs_root) {
+  SerialDeviceClass kind;
+  if (S_ISCHR(device.st_mode)) {
+    kind = ClassifySerialDevice(sysfs_root, major(device.st_rdev), minor(device.st_rdev));
+  }
+  return AutoLatencyAllowance(kind);
+}
+
+std::optional<int> FixedLatency(const ProgramOptions& options) {
+  if (options.bus_latency_auto) return std::nullopt;
+  return options.bus_latency_ms;
+}
+
 class PosixSerialPorts : public SerialPorts {
  public:
   PosixSerialPorts(const ProgramOptions& options)
-      : com1_(options.com1, options.bus_unit_us, options.bus_latency_ms),
-        com2_(options.com2, options.bus_unit_us, options.bus_latency_ms) {}
+      : com1_(options.com1, options.bus_unit_us, FixedLatency(options)),
+        com2_(options.com2, options.bus_unit_us, FixedLatency(options)) {}
   SerialLine& Line(int com) override { return com == 2 ? com2_ : com1_; }
   UnitClock& Clock(int com) override { return com == 2 ? com2_ : com1_; }
 
@@ -46,10 +125,12 @@ class PosixSerialPorts : public SerialPorts {
 
 }  // namespace
 
-PosixSerialLine::PosixSerialLine(std::string device, int unit_us, int latency_ms)
+PosixSerialLine::PosixSerialLine(std::string device, int unit_us, std::optional<int> latency_ms,
+                                 std::string sysfs_root)
     : device_(std::move(device)),
       unit_ns_(static_cast<int64_t>(unit_us) * 1000),
-      latency_ns_(static_cast<int64_t>(latency_ms) * 1'000'000) {}
+      fixed_latency_ms_(latency_ms),
+      sysfs_root_(std::move(sysfs_root)) {}
 
 PosixSerialLine::~PosixSerialLine() {
   Close();
@@ -101,6 +182,7 @@ LineOpenResult PosixSerialLine::Open() {
     Fail(std::string("cannot read the line settings: ") + std::strerror(err));
     return LineOpenResult::Unavailable;
   }
+  restore_slot_ = ClaimRestoreSlot(fd, saved_, modem_lines_);
   termios raw = saved_;
   cfmakeraw(&raw);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP);
@@ -114,6 +196,7 @@ LineOpenResult PosixSerialLine::Open() {
   cfsetospeed(&raw, B9600);
   if (tcsetattr(fd, TCSANOW, &raw) != 0) {
     const int err = errno;
+    ReleaseRestoreSlot(restore_slot_);
     close(fd);
     Fail(std::string("cannot set 9600 8N1: ") + std::strerror(err));
     return LineOpenResult::Unavailable;
@@ -127,12 +210,47 @@ LineOpenResult PosixSerialLine::Open() {
   if (ioctl(fd, TIOCGSERIAL, &serial) == 0) {
     saved_serial_flags_ = serial.flags;
     if ((serial.flags & ASYNC_LOW_LATENCY) == 0) {
+      if (restore_slot_ >= 0) {
+        PortRestoreSlot& slot = g_port_restore[static_cast<size_t>(restore_slot_)];
+        slot.serial = serial;
+        slot.restore_serial = true;
+      }
       serial.flags |= ASYNC_LOW_LATENCY;
       low_latency_set_ = ioctl(fd, TIOCSSERIAL, &serial) == 0;
+      if (restore_slot_ >= 0) {
+        g_port_restore[static_cast<size_t>(restore_slot_)].restore_serial = low_latency_set_;
+      }
     }
   }
+  // Taken after the low-latency request, which shortens an FTDI adapter's
+  // latency timer.
+  struct stat status {};
+  if (fixed_latency_ms_) {
+    allowance_ = {*fixed_latency_ms_, "given"};
+  } else if (fstat(fd, &status) == 0) {
+    allowance_ = AutoAllowance(status, sysfs_root_);
+  } else {
+    allowance_ = AutoLatencyAllowance(SerialDeviceClass{});
+  }
+  latency_ns_ = static_cast<int64_t>(allowance_.ms) * 1'000'000;
   fd_ = fd;
   return LineOpenResult::Opened;
+}
+
+LatencyAllowance PosixSerialLine::Allowance() const {
+  if (fd_ >= 0) return allowance_;
+  if (fixed_latency_ms_) return {*fixed_latency_ms_, "given"};
+  struct stat status {};
+  if (stat(device_.c_str(), &status) != 0) status = {};
+  return AutoAllowance(status, sysfs_root_);
+}
+
+std::string PosixSerialLine::Settings() const {
+  const LatencyAllowance allowance = Allowance();
+  std::string text = device_ + ": 9600 8N1 raw, unit " + std::to_string(unit_ns_ / 1000) +
+                     " us, latency allowance " + std::to_string(allowance.ms) + " ms";
+  if (fixed_latency_ms_) return text + " (given)";
+  return text + " (auto: " + allowance.reason + ")";
 }
 
 void PosixSerialLine::Close() {
@@ -151,6 +269,7 @@ void PosixSerialLine::Close() {
   tcsetattr(fd_, TCSANOW, &saved_);
   ioctl(fd_, TIOCNXCL);
   flock(fd_, LOCK_UN);
+  ReleaseRestoreSlot(restore_slot_);
   close(fd_);
   fd_ = -1;
   received_.clear();
@@ -283,7 +402,7 @@ PassCount PosixSerialLine::CountPasses(uint32_t window_us) {
 std::unique_ptr<SerialPorts> MakeSerialPorts(const ProgramOptions& options, std::string& error) {
   std::unique_ptr<SerialPorts> ports = std::make_unique<PosixSerialPorts>(options);
   if (options.bus_trace.empty()) return ports;
-  return TraceSerialPorts(std::move(ports), options.bus_trace, error);
+  return TraceSerialPorts(std::move(ports), options, error);
 }
 
 }  // namespace host

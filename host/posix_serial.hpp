@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
+#include "host/serial_device.hpp"
 #include "host/serial_line.hpp"
 
 namespace host {
@@ -19,8 +21,11 @@ inline constexpr int kDefaultBusUnitMicroseconds = 132;
 class PosixSerialLine : public SerialLine, public UnitClock {
  public:
   // device: the tty path; unit_us: the length of a time unit; latency_ms:
-  // the host-latency allowance added to every answer wait.
-  PosixSerialLine(std::string device, int unit_us, int latency_ms);
+  // the host-latency allowance added to every answer wait, or none for the
+  // one the device's kind needs, found at each open from the device tree
+  // under sysfs_root.
+  PosixSerialLine(std::string device, int unit_us, std::optional<int> latency_ms,
+                  std::string sysfs_root = "/sys");
   ~PosixSerialLine() override;
   PosixSerialLine(const PosixSerialLine&) = delete;
   PosixSerialLine& operator=(const PosixSerialLine&) = delete;
@@ -33,6 +38,7 @@ class PosixSerialLine : public SerialLine, public UnitClock {
   void SetDtr(bool on) override;
   bool RingIndicator() override;
   std::string LastError() const override { return error_; }
+  std::string Settings() const override;
 
   void WaitUnits(int units) override;
   bool WaitForByte(int units, WaitFor kind) override;
@@ -46,6 +52,8 @@ class PosixSerialLine : public SerialLine, public UnitClock {
   bool HasModemLines() const { return modem_lines_; }
   // True when the adapter took the low-latency request.
   bool LowLatency() const { return low_latency_set_; }
+  // The allowance of the open line, or the one it would get now.
+  LatencyAllowance Allowance() const;
 
  private:
   void Fail(const std::string& what);
@@ -55,13 +63,18 @@ class PosixSerialLine : public SerialLine, public UnitClock {
 
   std::string device_;
   int64_t unit_ns_;
-  int64_t latency_ns_;
+  std::optional<int> fixed_latency_ms_;
+  std::string sysfs_root_;
+  LatencyAllowance allowance_;
+  int64_t latency_ns_ = 0;
   int fd_ = -1;
   bool dead_ = false;
   bool modem_lines_ = false;
   bool low_latency_set_ = false;
   int saved_serial_flags_ = 0;
   termios saved_{};
+  // This port's entry in the table the fatal-signal path restores from.
+  int restore_slot_ = -1;
   std::deque<uint8_t> received_;
   std::string error_;
 };

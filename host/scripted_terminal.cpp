@@ -42,6 +42,7 @@ std::optional<Key> ScriptedTerminal::PollKey() {
 }
 
 Key ScriptedTerminal::WaitKey() {
+  if (ScriptEmpty() && refill_) refill_();
   if (ScriptEmpty()) throw ScriptEnded{};
   snapshots_.push_back(last_);
   return script_[next_++].key;

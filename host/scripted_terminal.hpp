@@ -5,8 +5,10 @@
 // user answers what the screen shows; keys queued with TypeAhead are already
 // waiting in the buffer, so polling sees them (and a flush discards them). When the script is used
 // up and the program waits for one more key, WaitKey throws ScriptEnded so the scripted run
-// unwinds; the test then asserts on the screen and the records.
+// unwinds (unless WhenUsedUp queues more); the test then asserts on the screen and the
+// records.
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,10 @@ class ScriptedTerminal : public Terminal {
   // program asks.
   ScriptedTerminal& PushAhead(Key key);
   bool ScriptEmpty() const { return next_ >= script_.size(); }
+  // Called when the program waits for a key and the script is used up; it
+  // may queue more keys (chosen from the screen the program shows). When it
+  // queues none, the run ends as without it.
+  void WhenUsedUp(std::function<void()> refill) { refill_ = std::move(refill); }
   size_t KeysTaken() const { return next_; }
 
   void Present(const TextScreen& screen) override;
@@ -66,6 +72,7 @@ class ScriptedTerminal : public Terminal {
   int presents_ = 0;
   bool record_presented_ = false;
   std::vector<TextScreen> presented_;
+  std::function<void()> refill_;
 };
 
 }  // namespace host

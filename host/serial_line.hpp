@@ -43,8 +43,14 @@ class SerialLine {
   virtual bool RingIndicator() = 0;
   // Why the last Open failed, for traces and error texts.
   virtual std::string LastError() const { return {}; }
+  // The device and its settings, latency allowance included, for the bus
+  // trace; empty when the line has none to tell.
+  virtual std::string Settings() const { return {}; }
   // Records a driver event (a transaction's outcome) in the line's trace.
   virtual void Note(std::string_view /*event*/) {}
+  // Marks the end of a frame in the line's trace, with what became of it
+  // ("accepted", or why it failed).
+  virtual void EndFrame(std::string_view /*outcome*/) {}
 };
 
 // What an answer wait may add: a wait for an echo or a reply gets the

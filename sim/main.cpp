@@ -188,14 +188,6 @@ bool SaveMemory(const std::string& file, const std::vector<uint8_t>& memory) {
   return !ec;
 }
 
-std::vector<uint8_t> DemoMemory(const Slot& slot, int radio_size) {
-  const std::string option = slot.option;
-  if (option == "radio") return sim::DemoRadioImage(radio_size);
-  if (option == "signalling") return sim::DemoSignallingBoardImage();
-  if (option == "encryption") return sim::DemoEncryptionBoardImage();
-  return sim::DemoControlHeadImage(BusMap::kControlHeadSize8K, option == "rear-head");
-}
-
 sim::SimDevice MakeDevice(const Slot& slot, std::vector<uint8_t> memory) {
   const std::string option = slot.option;
   if (option == "radio") return sim::MakeRadio(std::move(memory));
@@ -221,7 +213,7 @@ int main(int argc, char** argv) {
   }
   for (const Slot& slot : options.slots) {
     if (slot.absent) continue;
-    std::vector<uint8_t> memory = DemoMemory(slot, options.radio_size);
+    std::vector<uint8_t> memory = sim::DemoDeviceMemory(slot.device, options.radio_size);
     if (!slot.file.empty() && !LoadMemory(slot, memory, error)) {
       std::fprintf(stderr, "kvsim: %s\n", error.c_str());
       return 2;

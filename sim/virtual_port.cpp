@@ -118,7 +118,7 @@ std::unique_ptr<host::SerialPorts> MakeSimulatedPorts(
   config.latency_allowance_ns = static_cast<SimTime>(options.bus_latency_ms) * 1'000'000;
   std::unique_ptr<host::SerialPorts> ports = std::make_unique<DemoPorts>(config, add_devices);
   if (options.bus_trace.empty()) return ports;
-  return host::TraceSerialPorts(std::move(ports), options.bus_trace, error);
+  return host::TraceSerialPorts(std::move(ports), options, error);
 }
 
 std::unique_ptr<host::SerialPorts> MakeDemoPorts(const host::ProgramOptions& options,

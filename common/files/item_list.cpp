@@ -2,32 +2,41 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kHintColumn = 65;
-
-}  // namespace
-
 std::string PadValue(std::string_view text, int width) {
   std::string padded(text.substr(0, static_cast<size_t>(std::max(width, 0))));
   padded.resize(static_cast<size_t>(std::max(width, 0)), ' ');
   return padded;
 }
 
-std::string RightAligned(int value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<size_t>(width) - digits.size(), ' ');
+std::string RightAligned(int value, int columns) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < columns) {
+    text.insert(0, static_cast<size_t>(columns) - text.size(), ' ');
   }
-  return digits;
+  return text;
 }
 
-void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,
-                     std::string_view radio_name, int radio_column) {
+void ClearRows(host::Console& console, int first, int last) {
+  NormalVideo(console);
+  for (int row = first; row <= last; ++row) {
+    console.GotoXY(1, row);
+    console.ClearToEndOfRow();
+  }
+}
+
+void DrawHelpKeyLegend(host::Console& console) {
+  console.WriteAt(
+      1, 20, "     \x1A - Increment selected value            \x1B - Decrement selected value");
+  console.WriteAt(
+      1, 22, "     \x18 - Move cursor up one line             \x19 - Move cursor down one line");
+}
+
+void DrawTitleRow(host::Console& console, std::string_view title, std::string_view help_hint,
+                  std::string_view radio_name, int radio_column) {
   console.SetBackground(kBlack);
   console.SetForeground(kWhite);
   console.WriteAt(1, 1, title);
-  console.WriteAt(kHintColumn, 1, help_hint);
+  console.WriteAt(65, 1, help_hint);
   console.SetForeground(kLightGrey);
   console.WriteAt(radio_column, 1, radio_name);
 }
@@ -47,7 +56,7 @@ void ItemList::DrawScreen(int current) {
   NormalVideo(console_);
   DrawFrame();
   for (int item = 1; item <= ItemCount(); ++item) DrawNormal(item);
-  DrawHighlighted(current);
+  MarkCurrent(current, true);
 }
 
 int ItemList::NextShown(int from, int step) const {
@@ -55,7 +64,6 @@ int ItemList::NextShown(int from, int step) const {
   int item = from;
   for (int tried = 0; tried < count; ++tried) {
     item += step;
-    if ((item < 1 || item > count) && !WrapsAround()) return from;
     if (item < 1) item = count;
     if (item > count) item = 1;
     if (ItemShown(item)) return item;
@@ -63,11 +71,30 @@ int ItemList::NextShown(int from, int step) const {
   return from;
 }
 
+int ItemList::MoveTarget(KeyClass key, int from) const {
+  switch (key) {
+    case KeyUp:
+      return NextShown(from, -1);
+    case KeyDown:
+    case KeyEnter:
+      return NextShown(from, +1);
+    default:
+      return 0;
+  }
+}
+
+void ItemList::MarkCurrent(int item, bool on) {
+  if (on) {
+    DrawHighlighted(item);
+  } else {
+    DrawNormal(item);
+  }
+}
+
 void ItemList::MoveTo(int item) {
-  DrawNormal(current_);
+  MarkCurrent(current_, false);
   current_ = item;
-  CurrentMoved();
-  DrawHighlighted(current_);
+  MarkCurrent(current_, true);
 }
 
 KeyClass ItemList::Run(int first) {
@@ -80,21 +107,19 @@ KeyClass ItemList::Run(int first) {
     BeforeKey();
     last_key_ = ReadCommandKey(console_, KeySet());
     if (ClearsMessageLine()) ShowError(console_, " ");
+    if (const int target = MoveTarget(last_key_, current_); target != 0) {
+      if (CanMove()) MoveTo(target);
+      continue;
+    }
     switch (last_key_) {
-      case KeyUp:
-        if (CanMove()) MoveTo(NextShown(current_, -1));
-        break;
-      case KeyDown:
-      case KeyEnter:
-        if (CanMove()) MoveTo(NextShown(current_, +1));
-        break;
       case KeyRight:
       case KeyLeft:
         ChangeItem(current_, last_key_ == KeyRight);
-        DrawHighlighted(current_);
+        MarkCurrent(current_, true);
         break;
       case KeyH:
         ShowHelp(current_);
+        current_ = ItemAfterHelp(current_);
         NormalVideo(console_);
         console_.Clear();
         DrawScreen(current_);

@@ -17,13 +17,17 @@ inline constexpr std::string_view kHelpHint = "H  for help";
 // text cut or padded with blanks to width, so a shorter value overwrites a
 // longer one.
 std::string PadValue(std::string_view text, int width);
-// The number right-aligned in width columns (wider when it needs more).
-std::string RightAligned(int value, int width);
+// value right-aligned in `columns` columns, blanks on the left; a wider
+// number takes the room it needs.
+std::string RightAligned(int value, int columns);
 
-// Row 1 of an editor screen: title at column 1 and the help hint at column
-// 65 in white, the radio name at radio_column in light grey.
-void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,
-                     std::string_view radio_name, int radio_column);
+// The arrow-key legend of the editors' help screens, on rows 20 and 22.
+void DrawHelpKeyLegend(host::Console& console);
+
+// Row 1 of a menu or editor screen: title at column 1 and the help hint at
+// column 65 in white on black, the radio name at radio_column in light grey.
+void DrawTitleRow(host::Console& console, std::string_view title, std::string_view help_hint,
+                  std::string_view radio_name, int radio_column);
 
 class ItemList {
  public:
@@ -35,8 +39,8 @@ class ItemList {
   // Clears the screen, draws it with `first` current (or the next item the
   // cursor may stop on) and acts on keys until a leaving key; returns it.
   KeyClass Run(int first = 1);
-  // Writes the frame, every item in normal colours, then the current one
-  // highlighted; clears nothing.
+  // Writes the frame, every item in normal colours, then the cursor on the
+  // current one; clears nothing.
   void DrawScreen(int current);
 
   int CurrentItem() const { return current_; }
@@ -50,7 +54,7 @@ class ItemList {
   virtual void DrawItem(int item) = 0;
   // Increment (true) or Decrement (false) on the item; may show a rule's
   // message and leave the value, and may redraw dependent items with
-  // DrawNormal. The loop redraws the item highlighted afterwards.
+  // DrawNormal. The loop draws the item with the cursor afterwards.
   virtual void ChangeItem(int item, bool increment) = 0;
   // The help screen of the item; the loop clears the screen and draws it
   // again with the same item current afterwards.
@@ -59,11 +63,9 @@ class ItemList {
   // read N/A, rows that do not exist at the moment). DrawScreen still draws
   // them: DrawItem writes what such a row shows.
   virtual bool ItemShown(int /*item*/) const { return true; }
-  // False for a list whose cursor stops at its first and last items.
-  virtual bool WrapsAround() const { return true; }
-  // After the cursor has moved, before the new current item is drawn: a
-  // screen whose rows follow the cursor (a scrolling window) redraws them.
-  virtual void CurrentMoved() {}
+  // The item current when the screen is drawn again after help (by default
+  // the one help was asked on).
+  virtual int ItemAfterHelp(int item) const { return item; }
   // The ReadCommandKey key set of the screen.
   virtual int KeySet() const { return 4; }
   // False while the cursor must stay where it is (no band chosen yet).
@@ -75,10 +77,18 @@ class ItemList {
   // Any key but the moves, the steps and H. True leaves the loop with it;
   // by default N leaves and every other key is ignored.
   virtual bool OtherKey(KeyClass key) { return key == KeyN; }
+  // Where a key takes the cursor from `from`: the item to make current
+  // (`from` itself for a move that goes nowhere), or 0 when the key is no
+  // move. By default Up goes to the previous item the cursor may stop on,
+  // Down and Enter to the next, wrapping; Right and Left step the value.
+  virtual int MoveTarget(KeyClass key, int from) const;
+  // Shows (on) or takes away (off) the cursor on an item; by default the
+  // item is drawn highlighted or in normal colours.
+  virtual void MarkCurrent(int item, bool on);
 
   void DrawNormal(int item);
   void DrawHighlighted(int item);
-  // Makes item current, redrawing the old and the new line.
+  // Makes item current, taking the cursor off the old one.
   void MoveTo(int item);
   host::Console& Console() { return console_; }
 
@@ -91,3 +101,7 @@ class ItemList {
   int current_ = 1;
   KeyClass last_key_ = KeyN;
 };
+
+// Blanks rows first .. last in normal video (a question or legend area of a
+// screen being replaced).
+void ClearRows(host::Console& console, int first, int last);

@@ -218,21 +218,28 @@ void EnterField(host::Console& console, std::string& text, int empty_rule, int c
   HideCursor(console);
 }
 
-BcdNumber EnterNumber(host::Console& console, int digits, int column, int row) {
-  const int limit = digits == 1 ? 9 : digits == 2 ? 99 : 9999;
+int EnterNumberInRange(host::Console& console, int max_length, int low, int high,
+                       std::string_view message, int column, int row) {
+  constexpr long long kTooLarge = 1LL << 40;
   for (;;) {
     std::string text;
-    EnterField(console, text, 0, 4, digits, column, row);
-    int value = 0;
-    for (char c : text) value = value * 10 + (c - '0');
-    if (value >= 1 && value <= limit) {
+    EnterField(console, text, 0, 4, max_length, column, row);
+    long long value = 0;
+    for (char c : text) value = std::min(value * 10 + (c - '0'), kTooLarge);
+    if (value >= low && value <= high) {
       ShowError(console, " ");
       console.SetForeground(kWhite);
-      return BcdNumber{static_cast<uint8_t>((value / 1000) * 16 + (value / 100) % 10),
-                       static_cast<uint8_t>(((value / 10) % 10) * 16 + value % 10)};
+      return static_cast<int>(value);
     }
-    ShowError(console, "Invalid Entry.");
+    ShowError(console, message);
   }
+}
+
+BcdNumber EnterNumber(host::Console& console, int digits, int column, int row) {
+  const int limit = digits == 1 ? 9 : digits == 2 ? 99 : 9999;
+  const int value = EnterNumberInRange(console, digits, 1, limit, "Invalid Entry.", column, row);
+  return BcdNumber{static_cast<uint8_t>((value / 1000) * 16 + (value / 100) % 10),
+                   static_cast<uint8_t>(((value / 10) % 10) * 16 + value % 10)};
 }
 
 int BcdValue(BcdNumber bcd) {

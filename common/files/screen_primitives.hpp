@@ -63,6 +63,12 @@ void EnterField(host::Console& console, std::string& text, int empty_rule, int c
 // True when ch (already upper-cased) belongs to character class char_class.
 bool InCharClass(int char_class, uint8_t ch);
 
+// Reads a whole number of at most max_length digits at (column, row) until
+// it lies in low .. high; a number out of range shows message and the field
+// is entered again. A valid number clears the message line and leaves the
+// foreground white.
+int EnterNumberInRange(host::Console& console, int max_length, int low, int high,
+                       std::string_view message, int column, int row);
 // Reads a number of 1, 2 or 4 digits, at least 1 and at most all nines.
 BcdNumber EnterNumber(host::Console& console, int digits, int column, int row);
 // The value a BCD pair stands for (0x12, 0x34 is 1234).

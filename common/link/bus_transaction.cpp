@@ -102,8 +102,13 @@ class Transfer {
   }
 
  private:
+  // Each way a frame ends marks it in the line's trace; a mark with no frame
+  // since the last one is not written.
   void End(std::optional<uint16_t> status = std::nullopt) {
-    if (status) bus_.status = *status;
+    if (status) {
+      bus_.status = *status;
+      line_.EndFrame(BusStatusName(*status));
+    }
     line_.SetDtr(false);
     w_.state = LinkState::Done;
   }
@@ -143,12 +148,14 @@ class Transfer {
 
   void Retry(uint16_t status) {
     bus_.status = status;
+    line_.EndFrame(BusStatusName(status));
     line_.SetDtr(false);
     w_.state = LinkState::Restart;
   }
 
   // The frame was accepted: end, or move to the next address.
   void Accepted() {
+    line_.EndFrame("accepted");
     if ((w_.index & 0xFF) == count_) return End(kBusComplete);
     ++w_.index;
     w_.attempts = 0;
@@ -163,6 +170,7 @@ class Transfer {
   // and give the device 40 units before the frame is retried.
   void ReplyBroken(uint16_t status) {
     bus_.status = status;
+    line_.EndFrame(BusStatusName(status));
     line_.SetDtr(true);
     w_.timeout_units = kIncompleteReplyTimeout;
     // Counted here as well, so the limit holds for a device that always
@@ -237,6 +245,7 @@ class Transfer {
         if (line_.RingIndicator()) return Retry(kBusWriteNotAcknowledged);
         return Accepted();
       case LinkState::ReplyPending:
+        line_.EndFrame(BusStatusName(kBusNoReply));
         line_.SetDtr(false);
         w_.state = LinkState::Restart;
         return;

@@ -110,7 +110,7 @@ class ButtonEditor : public ItemList {
 
   void DrawFrame() override {
     host::Console& console = Console();
-    DrawOptionTitle(console, screen_.title, screen_.help_hint, kRadioName, 35);
+    DrawTitleRow(console, screen_.title, screen_.help_hint, kRadioName, 35);
     console.SetForeground(kWhite);
     console.WriteAt(1, 5, "Button         Function");
     console.WriteAt(screen_.choices_title_column, screen_.choices_title_row, screen_.choices_title);

@@ -1,5 +1,6 @@
 #include "controlhead/editors/display_name_editor.hpp"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -84,7 +85,7 @@ class NameCountScreen final : public ItemList {
  private:
   int ItemCount() const override { return 11; }
   void DrawFrame() override {
-    DrawOptionTitle(Console(), kTitle, kHelpHint, kRadioName, kRadioColumn);
+    DrawTitleRow(Console(), kTitle, kHelpHint, kRadioName, kRadioColumn);
   }
   void DrawItem(int line) override {
     const int category = CategoryOfCountLine(line);
@@ -159,10 +160,21 @@ class NameListScreen final : public ItemList {
   }
 
   int ItemCount() const override { return names_.counts[static_cast<size_t>(category_)]; }
-  bool WrapsAround() const override { return false; }
+  // Up and Down stop at the first and the last entry.
+  int MoveTarget(KeyClass key, int from) const override {
+    switch (key) {
+      case KeyUp:
+        return std::max(from - 1, 1);
+      case KeyDown:
+      case KeyEnter:
+        return std::min(from + 1, ItemCount());
+      default:
+        return 0;
+    }
+  }
   void DrawFrame() override {
     const CategoryTexts& texts = TextsOf(category_);
-    DrawOptionTitle(Console(), texts.list_title, kHelpHint, kRadioName, kRadioColumn);
+    DrawTitleRow(Console(), texts.list_title, kHelpHint, kRadioName, kRadioColumn);
     const std::string bar(1, kBar);
     Console().SetForeground(kWhite);
     Console().WriteAt(1, 3,
@@ -175,9 +187,13 @@ class NameListScreen final : public ItemList {
     const int row = RowOf(entry);
     if (row >= kFirstRow && row <= kLastRow) Console().WriteAt(4, row, Line(entry));
   }
-  void CurrentMoved() override {
+  // The current entry is always on row 14: the window is drawn again
+  // around it.
+  void MarkCurrent(int entry, bool on) override {
+    if (!on) return;
     NormalVideo(Console());
     DrawWindow();
+    DrawHighlighted(entry);
   }
   // Right or Left: a new name, and for a VKD-600 unit its ID.
   void ChangeItem(int entry, bool /*increment*/) override {
@@ -211,9 +227,9 @@ class NameListScreen final : public ItemList {
                         {22, ArrowLegend('\x18', " - Scroll names up                        ",
                                          '\x19', " - Scroll names down")}},
                        kHelpFile, 3);
-    // The list starts again from its first entry.
-    MoveTo(1);
   }
+  // After help the list starts again from its first entry.
+  int ItemAfterHelp(int /*entry*/) const override { return 1; }
 
   HeadEditorContext& context_;
   DisplayNames& names_;
@@ -229,7 +245,7 @@ class NameCategoryScreen final : public ItemList {
  private:
   int ItemCount() const override { return kNameCategories + 1; }
   void DrawFrame() override {
-    DrawOptionTitle(Console(), kTitle, kHelpHint, kRadioName, kRadioColumn);
+    DrawTitleRow(Console(), kTitle, kHelpHint, kRadioName, kRadioColumn);
   }
   void DrawItem(int item) override {
     Console().WriteAt(25, item + 5, item == 1 ? kExitItem : TextsOf(item - 2).item);

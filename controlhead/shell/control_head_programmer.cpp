@@ -7,6 +7,7 @@
 #include "common/files/data_files.hpp"
 #include "common/files/help_viewer.hpp"
 #include "common/files/install_settings.hpp"
+#include "common/files/item_list.hpp"
 #include "common/files/screen_primitives.hpp"
 #include "common/files/worksheet.hpp"
 #include "controlhead/editors/button_editors.hpp"
@@ -383,60 +384,57 @@ bool AcquireImage(ControlHeadProgram& program) {
   }
 }
 
+namespace {
+
+// The System Menu on the item-list loop: N performs the highlighted item,
+// Left and Right do nothing.
+class HeadMenuScreen : public ItemList {
+ public:
+  explicit HeadMenuScreen(ControlHeadProgram& program)
+      : ItemList(ConsoleOf(program)), program_(program) {}
+
+  // How the item that ended the menu ended it.
+  HeadMenuResult result = HeadMenuResult::Exit;
+
+ protected:
+  int ItemCount() const override { return kMenuItems; }
+  void DrawFrame() override {
+    host::Console& console = Console();
+    console.SetBackground(kBlack);
+    console.Clear();
+    DrawTitleRow(console, "SYSTEM MENU", "H  for help", "Conventional ORLIND K4400", 30);
+    console.SetForeground(kWhite);
+    DrawArrowLine(console);
+    console.WriteAt(31, 24, "N - Go to next screen");
+    console.SetForeground(kLightGrey);
+  }
+  void DrawItem(int item) override { DrawMenuItem(program_, item); }
+  void ChangeItem(int /*item*/, bool /*increment*/) override {}
+  void ShowHelp(int /*item*/) override { ShowMenuHelp(program_); }
+  int KeySet() const override { return 1; }
+  void BeforeKey() override {
+    program_.SystemMenuItem = CurrentItem();
+    Console().GotoXY(1, 1);
+  }
+  bool OtherKey(KeyClass key) override {
+    return key == KeyN && RunMenuItem(program_, CurrentItem(), result);
+  }
+
+ private:
+  ControlHeadProgram& program_;
+};
+
+}  // namespace
+
 void SystemMenu(ControlHeadProgram& program, int current) {
-  host::Console& console = ConsoleOf(program);
-  console.SetBackground(kBlack);
-  console.Clear();
-  console.SetForeground(kWhite);
-  console.WriteAt(1, 1, "SYSTEM MENU");
-  console.WriteAt(65, 1, "H  for help");
-  DrawArrowLine(console);
-  console.WriteAt(31, 24, "N - Go to next screen");
-  console.SetForeground(kLightGrey);
-  console.WriteAt(30, 1, "Conventional ORLIND K4400");
-  for (int item = 1; item <= kMenuItems; ++item) DrawMenuItem(program, item);
-  ReverseVideo(console);
-  DrawMenuItem(program, current);
-  NormalVideo(console);
-  console.GotoXY(1, 1);
+  HeadMenuScreen(program).DrawScreen(current);
+  ConsoleOf(program).GotoXY(1, 1);
 }
 
 HeadMenuResult RunSystemMenu(ControlHeadProgram& program) {
-  host::Console& console = ConsoleOf(program);
-  int& item = program.SystemMenuItem;
-  item = 1;
-  SystemMenu(program, item);
-  for (;;) {
-    const KeyClass key = ReadCommandKey(console, 1);
-    console.SetBackground(kBlack);
-    ShowError(console, " ");
-    switch (key) {
-      case KeyUp:
-      case KeyDown:
-        NormalVideo(console);
-        DrawMenuItem(program, item);
-        if (key == KeyUp) {
-          item = item == 1 ? kMenuItems : item - 1;
-        } else {
-          item = item == kMenuItems ? 1 : item + 1;
-        }
-        ReverseVideo(console);
-        DrawMenuItem(program, item);
-        NormalVideo(console);
-        break;
-      case KeyN: {
-        HeadMenuResult result = HeadMenuResult::Exit;
-        if (RunMenuItem(program, item, result)) return result;
-        break;
-      }
-      case KeyH:
-        ShowMenuHelp(program);
-        SystemMenu(program, item);
-        break;
-      default:
-        break;
-    }
-  }
+  HeadMenuScreen screen(program);
+  screen.Run(1);
+  return screen.result;
 }
 
 int RunControlHeadProgrammer(host::Host& host) {

@@ -39,6 +39,9 @@ inline constexpr int CodeListCount = 31;
 inline constexpr int HeaderByte40 = 40;
 inline constexpr int FrontRearByte = 48;
 inline constexpr int SirenSection = 64;
+// The siren section's second byte: public address only, audio routing, the
+// siren tones, power-up reset and the public address volume.
+inline constexpr int SirenSettingsPos = 1;
 inline constexpr int EncryptionSection = 72;
 inline constexpr int EncryptionOwnerPos = 2;
 inline constexpr int SignallingSection = 80;
@@ -46,10 +49,28 @@ inline constexpr int SignallingOwnerPos = 2;
 inline constexpr int BoardOwnerPos = 10;
 inline constexpr int PttIdSection = 104;
 inline constexpr int PttIdOwnerPos = 2;
+// The PTT ID section's emergency mode number and the radio's identity in
+// packed BCD: fleet, group, and the unit ID in two bytes, high byte first.
+inline constexpr int PttIdEmergencyModePos = 3;
+inline constexpr int PttIdFleetPos = 4;
+inline constexpr int PttIdGroupPos = 5;
+inline constexpr int PttIdUnitPos = 6;
 inline constexpr int DtmfSection = 112;
 inline constexpr int DtmfOwnerPos = 7;
+// Relative bytes that say whether a setting is mode slaved: the encryption
+// control byte (dual code type, on/off control), the PTT ID flags, the DTMF
+// functions selected and the 1200-series PTT ID byte of the signalling board.
+inline constexpr int EncryptionControlPos = 1;
+inline constexpr int PttIdFlagsPos = 1;
+inline constexpr int DtmfFunctionsPos = 8;
+inline constexpr int BoardPttIdPos = 21;
 inline constexpr int RepeaterSection = 144;
 inline constexpr int SingleToneSection = 160;
+// Tone i's code lies in byte SingleToneCodesPos + i - 1 (tones 1 to 14, the
+// eighth in part), the alert flag and the rest of the eighth tone in the
+// last byte.
+inline constexpr int SingleToneCodesPos = 1;
+inline constexpr int SingleToneAlertPos = 15;
 inline constexpr int ModeTableStart = 256;
 inline constexpr int ModeRxFrequency = 0;
 inline constexpr int ModeTxFrequency = 3;

@@ -107,6 +107,16 @@ void SetEncryptionBoardByte(CodePlug& plug, int position, uint8_t value) {
   }
 }
 
+uint8_t EncryptionBoardByte(const CodePlug& plug, int position) {
+  if (position < 0 || position >= kEncryptionBoardSize) return 0;
+  return plug.EncryptionBoardImage[static_cast<size_t>(position)];
+}
+
+// Board position of a user mode's advanced flags byte.
+int AdvancedFlagsPosition(const CodePlug& plug, int mode) {
+  return plug.EncryptionBoardImage[kAdvancedCountPointer] + mode + mode / 2;
+}
+
 }  // namespace
 
 int EepromEnd(const CodePlug& plug) {
@@ -177,6 +187,15 @@ bool SetModeOnScanList(CodePlug& plug, int mode, int member, bool on) {
   return true;
 }
 
+bool CopyModeRecord(CodePlug& plug, int from, int to) {
+  const int width = RecordWidth(plug);
+  const int source = ModeFieldOffset(plug, from, 0, width);
+  const int target = ModeFieldOffset(plug, to, 0, width);
+  if (width < 1 || source < 0 || target < 0) return false;
+  for (int i = 0; i < width; ++i) plug.Byte(target + i) = plug.Byte(source + i);
+  return true;
+}
+
 bool ScanPlan::OnNpList(int member) const {
   if (member < 1 || member > kScanListModes) return false;
   return (NpList[static_cast<size_t>((member - 1) / 8)] >> (7 - (member - 1) % 8)) & 1;
@@ -214,11 +233,15 @@ void WriteScanPlan(CodePlug& plug, int mode, const ScanPlan& plan) {
 }
 
 void FixScanList(ScanPlan& plan, int user_count, int max_modes) {
-  for (int m = user_count + 1; m <= std::min(max_modes, kScanListModes); ++m) {
-    plan.SetOnNpList(m, false);
-  }
-  if (plan.PriorityOne != 0 && !plan.PriorityOneSelect) plan.SetOnNpList(plan.PriorityOne, false);
-  if (plan.PriorityTwo != 0 && !plan.PriorityTwoSelect) plan.SetOnNpList(plan.PriorityTwo, false);
+  const int listed = std::min(max_modes, kScanListModes);
+  for (int m = user_count + 1; m <= listed; ++m) plan.SetOnNpList(m, false);
+  // A priority number from a file or a radio may name no mode of the table;
+  // only a mode the list can hold loses its bit.
+  auto off_list = [&plan, listed](int priority, bool selectable) {
+    if (priority >= 1 && priority <= listed && !selectable) plan.SetOnNpList(priority, false);
+  };
+  off_list(plan.PriorityOne, plan.PriorityOneSelect);
+  off_list(plan.PriorityTwo, plan.PriorityTwoSelect);
   if (plan.PriorityOne > user_count || plan.PriorityOneSelect) plan.PriorityOne = 0;
   if (plan.PriorityTwo > user_count || plan.PriorityTwoSelect) plan.PriorityTwo = 0;
   if (plan.PriorityOne == 0 && !plan.PriorityOneSelect) plan.PriorityOne = plan.PriorityTwo;
@@ -316,6 +339,28 @@ void CheckModeFrequencies(const CodePlug& plug, bool& OutOfRangeFlag) {
 int AdvancedModeAreaEnd(const CodePlug& plug, int n) {
   const int c = plug.EncryptionBoardImage[kAdvancedCountPointer];
   return c + (3 * n) / 2 + (n % 2 == 1 ? 2 : 1);
+}
+
+AdvancedModeValue ReadAdvancedModeValue(const CodePlug& plug, int mode) {
+  const int p = AdvancedFlagsPosition(plug, mode);
+  AdvancedModeValue value;
+  value.flags = EncryptionBoardByte(plug, p);
+  value.default_key = mode % 2 == 1 ? EncryptionBoardByte(plug, p + 1) & 0x0F
+                                    : EncryptionBoardByte(plug, p - 1) >> 4;
+  return value;
+}
+
+void WriteAdvancedModeValue(CodePlug& plug, int mode, AdvancedModeValue value) {
+  const int p = AdvancedFlagsPosition(plug, mode);
+  SetEncryptionBoardByte(plug, p, value.flags);
+  const uint8_t key = value.default_key & 0x0F;
+  if (mode % 2 == 1) {
+    SetEncryptionBoardByte(plug, p + 1,
+                           static_cast<uint8_t>((EncryptionBoardByte(plug, p + 1) & 0xF0) | key));
+  } else {
+    SetEncryptionBoardByte(
+        plug, p - 1, static_cast<uint8_t>((EncryptionBoardByte(plug, p - 1) & 0x0F) | key << 4));
+  }
 }
 
 void ApplyOptionChanges(CodePlug& plug, const InstalledOptions& o, int old_user) {

@@ -77,6 +77,10 @@ inline constexpr int kScanListModes = kScanListBytes * 8;
 bool ModeOnScanList(const CodePlug& plug, int mode, int member);
 bool SetModeOnScanList(CodePlug& plug, int mode, int member, bool on);
 
+// Copies all RecordWidth bytes of record `from` over record `to`; false
+// (nothing written) when either record lies outside the table.
+bool CopyModeRecord(CodePlug& plug, int from, int to);
+
 // The scan plan of a user mode, as the scan list editor works on it.
 struct ScanPlan {
   int PriorityOne = 0;
@@ -88,6 +92,7 @@ struct ScanPlan {
 
   bool OnNpList(int member) const;
   void SetOnNpList(int member, bool on);
+  bool operator==(const ScanPlan&) const = default;
 };
 
 ScanPlan ReadScanPlan(const CodePlug& plug, int mode);
@@ -126,3 +131,16 @@ void ApplyOptionChanges(CodePlug& plug, const InstalledOptions& options, int old
 // First board byte after the advanced encryption per-mode area for n user
 // modes: c + 3n div 2 + 2 for odd n, + 1 for even n, c from board byte 11.
 int AdvancedModeAreaEnd(const CodePlug& plug, int n);
+
+// The 12 bits a user mode has in the advanced encryption per-mode area:
+// its flags byte at board byte p = c + m + m div 2 and its 4-bit default
+// key, the low nibble of board byte p + 1 for odd m and the high nibble of
+// board byte p - 1 for even m (modes 1 and 2 share board byte c + 2).
+struct AdvancedModeValue {
+  uint8_t flags = 0;
+  uint8_t default_key = 0;
+  bool operator==(const AdvancedModeValue&) const = default;
+};
+// Bytes outside the board image read as 0 and are not written.
+AdvancedModeValue ReadAdvancedModeValue(const CodePlug& plug, int mode);
+void WriteAdvancedModeValue(CodePlug& plug, int mode, AdvancedModeValue value);

@@ -30,6 +30,11 @@ std::string_view YesNoText(bool yes) {
   return yes ? " YES " : " NO  ";
 }
 
+void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,
+                     std::string_view radio_name, int radio_column) {
+  DrawTitleRow(console, title, help_hint, radio_name, radio_column);
+}
+
 std::string_view OptionHelpReturnLine(const InstalledOptions& options, int return_kind) {
   if (return_kind < 1 || return_kind > static_cast<int>(std::size(kReturnLines))) return {};
   if (return_kind == kVoiceStorageKind && !options.VoiceStorage) {
@@ -45,10 +50,7 @@ void ShowOptionHelp(OptionContext& context, std::string_view prefix, int section
   console.Clear();
   const std::string_view back = OptionHelpReturnLine(context.options, return_kind);
   if (!back.empty()) console.WriteAt(1, 1, back);
-  console.WriteAt(
-      1, 20, "     \x1A - Increment selected value            \x1B - Decrement selected value");
-  console.WriteAt(
-      1, 22, "     \x18 - Move cursor up one line             \x19 - Move cursor down one line");
+  DrawHelpKeyLegend(console);
   console.WriteAt(30, 24, "N - Go to next screen");
   console.SetForeground(kLightGrey);
   ShowHelpSection(context.host, std::string(prefix) + "INFO.HLP", section);

@@ -23,6 +23,12 @@ bool SlavedBitCounter::Switch(host::Console& console, SlavedSetting& setting, bo
   return false;
 }
 
+SlavedSetting SlavedBitCounter::Found(int width, bool flag, bool field_owned) {
+  SlavedSetting setting{width, field_owned, field_owned};
+  Switch(setting, flag);
+  return setting;
+}
+
 int AppendOnTopPosition(const CodePlug& plug) {
   const int top = FindOwnedBit(plug.Byte(map::SlavedAllocation), 1);
   return top == kNoOwnedBit ? 0 : top + 1;

@@ -30,6 +30,13 @@ class SlavedBitCounter {
   // As Switch, showing overflow_message on the message line when refused.
   bool Switch(host::Console& console, SlavedSetting& setting, bool on,
               std::string_view overflow_message);
+  // A setting as the screen finds it on entry: allocated when the option
+  // owns its field, on when its flag says mode slaved. An image from
+  // elsewhere may hold one without the other. A flag without the field
+  // counts as switched on, so that leaving allocates the field, if a bit is
+  // free (otherwise it is off and the caller clears the flag); a field
+  // without the flag counts as switched off and is freed on leaving.
+  SlavedSetting Found(int width, bool flag, bool field_owned);
 
  private:
   int count_ = 0;

@@ -6,13 +6,20 @@
 #include "common/files/data_files.hpp"
 #include "common/files/help_viewer.hpp"
 #include "common/files/install_settings.hpp"
+#include "common/files/item_list.hpp"
 #include "common/files/screen_primitives.hpp"
 #include "common/files/worksheet.hpp"
 #include "common/link/eeprom_transfer.hpp"
 #include "host/dos_files.hpp"
-#include "radio/model/code_plug_check.hpp"
+#include "radio/editors/operator_mpl_editor.hpp"
+#include "radio/editors/radio_settings_editor.hpp"
 #include "radio/editors/system_configuration.hpp"
+#include "radio/editors/user_mode_editor.hpp"
+#include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/options/ptt_id_screens.hpp"
+#include "radio/options/single_tone.hpp"
+#include "radio/options/siren_screens.hpp"
 #include "radio/shell/output_selection.hpp"
 
 namespace {
@@ -41,6 +48,13 @@ struct MenuLine {
 };
 
 constexpr int kMenuLines = 19;
+constexpr int kRadioLine = 1;
+constexpr int kMplLine = 2;
+constexpr int kSirenLine = 3;
+constexpr int kPublicAddressLine = 4;
+constexpr int kPttIdLine = 9;
+constexpr int kSingleToneLine = 11;
+constexpr int kUserModeLine = 15;
 constexpr int kOutputSelectionLine = 17;
 constexpr int kInputSelectionLine = 18;
 constexpr int kExitLine = 19;
@@ -378,7 +392,26 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
     ShowError(console, "Option not selected on System Menu.");
     return false;
   }
+  OptionContext context = EditorContext(program);
   switch (line) {
+    case kRadioLine:
+      RadioSettingsEditor(context);
+      break;
+    case kMplLine:
+      OperatorMplEditor(context);
+      break;
+    case kSirenLine:
+      SirenEditor(context);
+      break;
+    case kPublicAddressLine:
+      PublicAddressEditor(context);
+      break;
+    case kPttIdLine:
+      PttIdEditor(context);
+      break;
+    case kSingleToneLine:
+      SingleToneEditor(context);
+      break;
     case kInputSelectionLine:
       if (ConfirmExit(console, 1,
                       "         Are you sure you would like input a new data file?  (Y/N)")) {
@@ -392,6 +425,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
         return true;
       }
       break;
+    case kUserModeLine:
+      UserModeEditor(context);
+      break;
     case kOutputSelectionLine:
       OutputSelection(program);
       break;
@@ -404,15 +440,47 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
   return false;
 }
 
-// The system configuration step after every acquisition: loads the option
-// flags the menu and the editors read. False when the code plug holds data
-// out of range.
+// The system configuration step after every acquisition: the SYSTEM
+// CONFIGURATION screen, then the code plug reshaped to its choices; the
+// option flags it leaves are what the menu and the editors read. False when
+// the code plug holds data out of range.
 bool ConfigureSystem(RadioProgram& program) {
   OptionContext context = EditorContext(program);
   bool out_of_range = false;
   RunSystemConfiguration(context, out_of_range);
   return !out_of_range;
 }
+
+// The SYSTEM MENU on the item-list loop: its nineteen lines, N runs the
+// highlighted one, the arrows beside the moves do nothing.
+class SystemMenuScreen : public ItemList {
+ public:
+  explicit SystemMenuScreen(RadioProgram& program)
+      : ItemList(ConsoleOf(program)), program_(program) {}
+
+  // How the line that ended the menu ended it.
+  MenuResult result = MenuResult::Exit;
+
+ protected:
+  int ItemCount() const override { return kMenuLines; }
+  void DrawFrame() override {
+    Console().SetBackground(kBlack);
+    Console().Clear();
+    DrawTitleRow(Console(), "SYSTEM MENU", kHelpHint, kRadioName, 30);
+  }
+  void DrawItem(int line) override { DrawMenuLine(program_, line); }
+  void ChangeItem(int /*line*/, bool /*increment*/) override {}
+  void ShowHelp(int /*line*/) override { ShowMenuHelp(program_); }
+  void BeforeKey() override { program_.SystemMenuItem = CurrentItem(); }
+  bool OtherKey(KeyClass key) override {
+    if (key != KeyN) return false;
+    Console().SetForeground(kWhite);
+    return RunMenuLine(program_, CurrentItem(), result);
+  }
+
+ private:
+  RadioProgram& program_;
+};
 
 void ExitProgram(RadioProgram& program) {
   host::Console& console = ConsoleOf(program);
@@ -454,59 +522,13 @@ void DrawMenuLine(RadioProgram& program, int line) {
 }
 
 void DrawSystemMenu(RadioProgram& program, int highlighted) {
-  host::Console& console = ConsoleOf(program);
-  console.SetBackground(kBlack);
-  console.Clear();
-  console.SetForeground(kWhite);
-  console.WriteAt(1, 1, "SYSTEM MENU");
-  console.WriteAt(65, 1, "H  for help");
-  console.SetForeground(kLightGrey);
-  console.WriteAt(30, 1, "Conventional ORLIND K4400");
-  for (int line = 1; line <= kMenuLines; ++line) DrawMenuLine(program, line);
-  ReverseVideo(console);
-  DrawMenuLine(program, highlighted);
-  NormalVideo(console);
+  SystemMenuScreen(program).DrawScreen(highlighted);
 }
 
 MenuResult SystemMenu(RadioProgram& program) {
-  host::Console& console = ConsoleOf(program);
-  program.SystemMenuItem = 1;
-  DrawSystemMenu(program, program.SystemMenuItem);
-  for (;;) {
-    const KeyClass key = ReadCommandKey(console, 4);
-    console.SetBackground(kBlack);
-    ShowError(console, " ");
-    console.SetForeground(kWhite);
-    int& item = program.SystemMenuItem;
-    switch (key) {
-      case KeyUp:
-      case KeyDown:
-      case KeyEnter: {
-        NormalVideo(console);
-        DrawMenuLine(program, item);
-        if (key == KeyUp) {
-          item = item == 1 ? kMenuLines : item - 1;
-        } else {
-          item = item == kMenuLines ? 1 : item + 1;
-        }
-        ReverseVideo(console);
-        DrawMenuLine(program, item);
-        NormalVideo(console);
-        break;
-      }
-      case KeyN: {
-        MenuResult result = MenuResult::Exit;
-        if (RunMenuLine(program, item, result)) return result;
-        break;
-      }
-      case KeyH:
-        ShowMenuHelp(program);
-        DrawSystemMenu(program, item);
-        break;
-      default:
-        break;
-    }
-  }
+  SystemMenuScreen screen(program);
+  screen.Run(1);
+  return screen.result;
 }
 
 int RunRadioProgrammer(host::Host& host) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # kvedit from start to exit in a real terminal: the title screen, the input
-# selection screen, a blank 8K code plug, the SYSTEM MENU with its wrap from
+# selection screen, a blank 8K code plug through its configuration, the SYSTEM MENU with its wrap from
 # line 1 to line 19, the exit question and the exit code.
 # Argument 1: the build's bin directory.
 
@@ -58,8 +58,10 @@ for row in $(seq 2 21); do
 done
 e2e_expect_at 13 22 "╚════════════════════════════════════════════════════════╝"
 
-# 8: a blank 8K code plug and the SYSTEM MENU, line 1 highlighted.
+# 8: a blank 8K code plug, its configuration, and the SYSTEM MENU with line
+# 1 highlighted.
 e2e_send 8
+e2e_kvedit_configure
 e2e_wait_for "SYSTEM MENU"
 e2e_expect_at 1 1 "SYSTEM MENU"
 e2e_expect_at 30 1 "Conventional ORLIND K4400"

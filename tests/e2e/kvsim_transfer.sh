@@ -35,10 +35,12 @@ readonly DESCRIPTION_OFFSET=8195
 
 # ---- code plug fixtures ---------------------------------------------------
 
-# Fills the array named $1 with a blank-style 8K code plug: the header of an
-# 8K radio with user_modes of total_modes modes, width 24, code list at
-# 0x1E00; every mode record with the given timer byte; one marker byte in
-# every block from 7 on (bytes the code plug leaves free), so that each of
+# Fills the array named $1 with a blank-style 8K code plug as the system
+# configuration leaves it, so that it passes that step unchanged (with any
+# band but the low band): the header of an 8K radio with user_modes of
+# total_modes modes, width 24, code list at 0x1E00; every mode record with
+# the given timer byte, the user modes with the blank scan byte; one marker
+# byte in every block from 7 on (bytes the code plug leaves free), so that each of
 # the 32 blocks tells the two fixtures apart; the 16 tail bytes from the
 # text $5; and the checksum over bytes 4..0x1FFF.
 make_plug() {
@@ -56,7 +58,7 @@ make_plug() {
   _plug[40]=0xC0
   for ((m = 0; m < total_modes; m++)); do
     _plug[256 + m * 24 + 7]=$timer
-    _plug[256 + m * 24 + 8]=0xE5
+    ((m < user_modes)) && _plug[256 + m * 24 + 8]=0xE5
     _plug[256 + m * 24 + 9]=4
   done
   for ((b = 7; b < 32; b++)); do _plug[b * 256 + 0xC0]=$(((marker + b) & 0xFF)); done
@@ -182,16 +184,6 @@ e2e_wait_for "to Read a radio EEProm"
 # No INSTALL.DTA: its message, and the bus on COM1.
 e2e_wait_for "Installation file not present on disk. Please install program."
 
-# Moves the SYSTEM MENU highlight one line at a time (Up or Down) from line
-# $1 to line $3, waiting for each move to show before the next key.
-menu_move() {
-  local line=$1 key=$2 target=$3
-  while ((line != target)); do
-    e2e_send "$key"
-    if [[ $key == Up ]]; then line=$((line == 1 ? 19 : line - 1)); else line=$((line == 19 ? 1 : line + 1)); fi
-    e2e_wait_style 9 $((line + 3)) 0 7 0
-  done
-}
 
 now_ms() { date +%s%3N; }
 timings=()
@@ -207,11 +199,12 @@ e2e_wait_for " of 32 Complete."
 e2e_wait_for "Disconnect radio from Radio Interface Box to prevent EEPROM corruption" "$TRANSFER_SECONDS"
 timings+=("read $(($(now_ms) - started)) ms")
 e2e_send Space
+e2e_kvedit_configure
 e2e_wait_at 1 1 "SYSTEM MENU"
 e2e_wait_style 9 4 0 7 0
 
 # SYSTEM MENU line 17, OUTPUT SELECTION; S saves what was read.
-menu_move 1 Up 17
+e2e_kvedit_menu_move 1 Up 17
 e2e_send N
 e2e_wait_for "S  to Save a data file on disk"
 e2e_send S
@@ -251,7 +244,7 @@ done
 [[ $saved_text == "$description" ]] || e2e_fail "the saved description is '$saved_text'"
 
 # Line 18, a new input; L loads the fleet file.
-menu_move 17 Down 18
+e2e_kvedit_menu_move 17 Down 18
 e2e_send N
 e2e_wait_for "input a new data file?"
 e2e_send Y
@@ -265,11 +258,12 @@ e2e_wait_for "Is this the correct file?  (Y/N)"
 e2e_expect_at 1 6 "E2E FLEET PLUG FOR BUS 12"
 e2e_expect_at 28 8 "EIGHT K (Q250)"
 e2e_send Y
+e2e_kvedit_configure
 e2e_wait_at 1 1 "SYSTEM MENU"
 e2e_wait_style 9 4 0 7 0
 
 # OUTPUT SELECTION, P: program and verify the radio; no boards are selected.
-menu_move 1 Up 17
+e2e_kvedit_menu_move 1 Up 17
 e2e_send N
 e2e_wait_for "P  to Program RADIO EEProm"
 e2e_send P
@@ -288,7 +282,7 @@ e2e_wait_at 1 1 "SYSTEM MENU"
 e2e_wait_style 9 20 0 7 0
 
 # Line 19, the exit.
-menu_move 17 Down 19
+e2e_kvedit_menu_move 17 Down 19
 e2e_send N
 e2e_wait_for "exit the program?"
 e2e_send Y

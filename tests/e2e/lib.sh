@@ -71,6 +71,13 @@
 #   e2e_expect_terminal_restored       after the end: main screen, cursor
 #                                      shown, line editing and echo back on
 #
+# kvedit
+#   e2e_kvedit_menu_move A KEY B  Moves kvedit's SYSTEM MENU highlight from
+#                            line A to line B with Up or Down.
+#   e2e_kvedit_configure     On kvedit's SYSTEM CONFIGURATION screen after an
+#                            input: chooses the band 806-870 (Left) when none
+#                            is shown, then N and Y to its question.
+#
 # Outcome
 #   e2e_pass [MESSAGE]       exit 0
 #   e2e_fail MESSAGE         shows MESSAGE and the pane, exit 1
@@ -426,6 +433,31 @@ e2e_expect_terminal_restored() {
     grep -qw -- "-$mode" "$E2E_DIR/stty" && e2e_fail "the program left the terminal with -$mode"
   done
   return 0
+}
+
+# Moves kvedit's SYSTEM MENU highlight from line $1 to line $3 with key $2
+# (Up or Down), waiting for each step to show.
+e2e_kvedit_menu_move() {
+  local line=$1 key=$2 target=$3
+  while ((line != target)); do
+    e2e_send "$key"
+    if [[ $key == Up ]]; then line=$((line == 1 ? 19 : line - 1)); else line=$((line == 19 ? 1 : line + 1)); fi
+    e2e_wait_style 9 $((line + 3)) 0 7 0
+  done
+}
+
+e2e_kvedit_configure() {
+  e2e_wait_at 1 1 "SYSTEM CONFIGURATION"
+  # The screen discards keys typed ahead of its reading: one key, then its
+  # effect, then the next.
+  if [[ $(e2e_text_at 60 3 11) == "***********" ]]; then
+    e2e_send Left
+    e2e_wait_at 60 3 "806-870"
+  fi
+  e2e_send N
+  e2e_wait_for "Are you sure that the information entered is correct ?"
+  e2e_send Y
+  e2e_wait_gone "SYSTEM CONFIGURATION"
 }
 
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then

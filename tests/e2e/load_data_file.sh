@@ -100,6 +100,7 @@ e2e_expect_at 1 8 "Radio EEPROM size        : EIGHT K (Q250)"
 e2e_expect_style 28 8 0 7
 e2e_expect_at 1 10 "Is this the correct file?  (Y/N)"
 e2e_send y
+e2e_kvedit_configure
 e2e_wait_at 1 1 "SYSTEM MENU"
 
 # Line 18, a new input: back to the input selection (8 is Up).

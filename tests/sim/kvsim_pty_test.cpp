@@ -50,6 +50,7 @@ class KvsimPty : public testing::Test {
   struct Driver {
     explicit Driver(const std::string& tty) {
       options.com1 = tty;
+      options.bus_latency_auto = false;
       options.bus_latency_ms = 50;
       std::string error;
       ports = host::MakeSerialPorts(options, error);

@@ -1,5 +1,7 @@
 #include "tests/support/test_host.hpp"
 
+#include <cstdlib>
+
 bool TestHost::RunScript(const std::function<void()>& body) {
   try {
     body();
@@ -39,4 +41,12 @@ std::vector<std::string> MessageHistory(const TestHost& t) {
   for (const host::TextScreen& screen : t.terminal.Snapshots()) note(screen.RowText(25));
   note(t.Row(25));
   return seen;
+}
+
+bool UseShippedTexts(TestHost& t, host::DosFiles& files) {
+  const char* source = std::getenv("KV_SOURCE_DIR");
+  if (source == nullptr) return false;
+  t.host.files = &files;
+  t.host.text_folders = {std::string(source) + "/assets"};
+  return true;
 }

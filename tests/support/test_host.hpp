@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dos_files.hpp"
 #include "host/host.hpp"
 #include "host/scripted_terminal.hpp"
 
@@ -26,6 +27,11 @@ struct TestHost {
   // True when some row of the screen contains text.
   bool ScreenContains(const std::string& text) const;
 };
+
+// Lets the host find the help files and worksheets shipped in assets/ (as an
+// installed program does). False when the source folder is not known
+// (KV_SOURCE_DIR unset).
+bool UseShippedTexts(TestHost& t, host::DosFiles& files);
 
 // The text without its leading and trailing blanks.
 std::string Trim(const std::string& text);

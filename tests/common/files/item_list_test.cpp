@@ -22,10 +22,8 @@ class FakeList : public ItemList {
   explicit FakeList(host::Console& console) : ItemList(console) {}
 
   bool can_move = true;
-  bool wraps = true;
+  int after_help = 0;  // the item current after help; 0: the same one
   int values[6] = {};
-  // The current item each time CurrentMoved ran.
-  std::vector<int> moved;
   int helps = 0;
   int rounds = 0;
 
@@ -44,10 +42,9 @@ class FakeList : public ItemList {
     ReadCommandKey(Console(), 6);
   }
   bool ItemShown(int item) const override { return item != 3; }
+  int ItemAfterHelp(int item) const override { return after_help == 0 ? item : after_help; }
   int KeySet() const override { return 5; }
   bool CanMove() const override { return can_move; }
-  bool WrapsAround() const override { return wraps; }
-  void CurrentMoved() override { moved.push_back(CurrentItem()); }
   void BeforeKey() override { ++rounds; }
   bool OtherKey(KeyClass key) override { return key == KeyM || key == KeyQ; }
 };
@@ -75,26 +72,6 @@ TEST(ItemListTest, MovesWrapAndPassOverSkippedRows) {
     for (int item = 1; item <= 5; ++item) {
       EXPECT_EQ(Highlighted(t, item), item == c.current) << c.keys << " item " << item;
     }
-  }
-}
-
-TEST(ItemListTest, AListThatDoesNotWrapStopsAtItsEnds) {
-  struct Case {
-    const char* keys;
-    int current;
-    std::vector<int> moved;  // the current item each time a move key acted
-  };
-  // Up on item 1 and Down on item 5 stay put; skipped rows are still passed.
-  const Case cases[] = {{"8", 1, {1}}, {"2222", 5, {2, 4, 5, 5}}, {"22228", 4, {2, 4, 5, 5, 4}}};
-  for (const Case& c : cases) {
-    TestHost t;
-    FakeList list(t.console);
-    list.wraps = false;
-    t.terminal.Type(c.keys).Type("Q");
-    ASSERT_TRUE(t.RunScript([&] { list.Run(); })) << c.keys;
-    EXPECT_EQ(list.CurrentItem(), c.current) << c.keys;
-    EXPECT_TRUE(Highlighted(t, c.current)) << c.keys;
-    EXPECT_EQ(list.moved, c.moved) << c.keys;
   }
 }
 
@@ -137,6 +114,17 @@ TEST(ItemListTest, HelpRedrawsTheWholeScreenWithTheSameItem) {
   EXPECT_EQ(Trim(t.Text(10, 5, 10)), "HEADING");
   EXPECT_TRUE(Highlighted(t, 4));
   EXPECT_FALSE(Highlighted(t, 2));
+}
+
+TEST(ItemListTest, AScreenMayChooseTheItemCurrentAfterHelp) {
+  TestHost t;
+  FakeList list(t.console);
+  list.after_help = 1;
+  t.terminal.Type("22H").Type("N").Type("Q");
+  ASSERT_TRUE(t.RunScript([&] { list.Run(); }));
+  EXPECT_EQ(list.CurrentItem(), 1);
+  EXPECT_TRUE(Highlighted(t, 1));
+  EXPECT_FALSE(Highlighted(t, 4));
 }
 
 TEST(ItemListTest, KeysClearTheMessageLine) {

@@ -1,12 +1,16 @@
-// --bus-trace: what a technician sees of a transaction, and that a stuck
-// busy line is one folded line rather than forty thousand.
+// --bus-trace: what a technician sees of a transaction. A header tells the
+// program, the start and each port's settings; by default one line per
+// frame shows its bytes and outcome; --bus-trace-bytes gives every byte a
+// line; a stuck busy line is one line rather than forty thousand.
 
 #include "host/bus_trace.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
+#include <vector>
 
 #include "common/link/bus_transaction.hpp"
 #include "host/command_line.hpp"
@@ -23,30 +27,80 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
-int Lines(const std::string& text) {
-  int lines = 0;
-  for (char c : text) lines += c == '\n';
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
-TEST(BusTrace, ATransactionInTheTrace) {
-  TempDrive folder;
-  if (!folder.Ok()) GTEST_SKIP() << "no scratch directory";
+// kvedit --simulate --bus-trace FILE, one read of a byte.
+std::string TraceOfARead(TempDrive& folder, bool bytes) {
   host::ProgramOptions options;
+  options.program = "kvedit";
+  options.simulate = true;
   options.bus_trace = folder.FilePath("bus.trace");
+  options.bus_trace_bytes = bytes;
   std::string error;
   std::unique_ptr<host::SerialPorts> ports = sim::MakeDemoPorts(options, error);
-  ASSERT_TRUE(ports) << error;
+  EXPECT_TRUE(ports) << error;
+  if (!ports) return {};
   BusContext bus(ports.get());
   uint16_t port = 0;
   for (BusOp op : {BusOp::OpenPort, BusOp::SelectRadio}) BusTransaction(bus, 0, 0, op, port);
   BusTransaction(bus, 0x8000, 1, BusOp::ReadBytes, port);
   BusTransaction(bus, 0, 0, BusOp::EndSelect, port);
   BusTransaction(bus, 0, 0, BusOp::ClosePort, port);
-  ASSERT_EQ(bus.status, kBusComplete);
+  EXPECT_EQ(bus.status, kBusComplete);
   ports.reset();
+  return ReadAll(options.bus_trace);
+}
 
-  const std::string trace = ReadAll(options.bus_trace);
+void ExpectHeader(const std::vector<std::string>& lines, const std::string& form) {
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_TRUE(std::regex_match(
+      lines[0], std::regex("# kvedit [0-9.]+ bus trace, started "
+                           "20[0-9]{2}-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] "
+                           "[-+][0-9]{4}")))
+      << lines[0];
+  for (const std::string com : {"COM1", "COM2"}) {
+    const std::string line = com == "COM1" ? lines[1] : lines[2];
+    EXPECT_EQ(line, "# " + com +
+                        " simulated devices on virtual time, unit 132 us, latency allowance 0 ms");
+  }
+  EXPECT_NE(lines[3].find(form), std::string::npos) << lines[3];
+}
+
+TEST(BusTrace, OneLinePerFrameByDefault) {
+  TempDrive folder;
+  if (!folder.Ok()) GTEST_SKIP() << "no scratch directory";
+  const std::string trace = TraceOfARead(folder, false);
+  const std::vector<std::string> lines = Lines(trace);
+  ExpectHeader(lines, "one line per frame");
+  const std::vector<std::string> events = {
+      "     0.000000 COM1 open",
+      "COM1 TX 00 01 01 08 0C  RX 00 01 01 08 0C  accepted",
+      "COM1 SelectRadio: status 0 (complete)",
+      "COM1 TX 80 00 00 87 06  RX 80 00 00 87 06 | 80 00 1F 07 D3  accepted",
+      "COM1 TX 80 01 00 87 76  RX 80 01 00 87 76 | 80 01 FF 07 E9  accepted",
+      "COM1 ReadBytes at 8000 count 1: status 0 (complete)",
+      "COM1 TX 00 00 00 08 15  RX 00 00 00 08 15  accepted",
+      "COM1 EndSelect: status 0 (complete)",
+      "COM1 close",
+  };
+  ASSERT_EQ(lines.size(), 4 + events.size()) << trace;
+  for (size_t i = 0; i < events.size(); ++i) {
+    const std::string& line = lines[4 + i];
+    EXPECT_EQ(line.substr(line.size() - std::min(line.size(), events[i].size())), events[i])
+        << trace;
+  }
+}
+
+TEST(BusTrace, EveryByteWithBusTraceBytes) {
+  TempDrive folder;
+  if (!folder.Ok()) GTEST_SKIP() << "no scratch directory";
+  const std::string trace = TraceOfARead(folder, true);
+  ExpectHeader(Lines(trace), "one line per byte");
   for (const char* expected :
        {" COM1 open\n", " COM1 busy line idle\n", " COM1 DTR on\n", " COM1 TX 80\n",
         " COM1 RX 80\n", " COM1 TX 87\n", " COM1 DTR off\n",
@@ -54,33 +108,105 @@ TEST(BusTrace, ATransactionInTheTrace) {
         " COM1 ReadBytes at 8000 count 1: status 0 (complete)\n", " COM1 close\n"}) {
     EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n" << trace;
   }
-  // Lines start with the time in seconds.
-  EXPECT_EQ(trace.rfind("     0.000000 COM1 open", 0), 0u) << trace.substr(0, 80);
+  EXPECT_EQ(trace.find("accepted"), std::string::npos) << trace;
 }
 
-TEST(BusTrace, AStuckBusyLineIsOneLine) {
+// A failed frame says why on its own line, and the retry that follows is a
+// line of its own; a busy line held for good is one line, not one per
+// reading.
+struct FailedFrameCase {
+  const char* name;
+  sim::FaultRule rule;
+  BusOp op;
+  std::vector<const char*> expected;
+  size_t max_lines = 20;
+};
+
+void PrintTo(const FailedFrameCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class BusTraceFailedFrame : public testing::TestWithParam<FailedFrameCase> {};
+
+TEST_P(BusTraceFailedFrame, SaysWhy) {
+  const FailedFrameCase& c = GetParam();
   TempDrive folder;
   if (!folder.Ok()) GTEST_SKIP() << "no scratch directory";
-  sim::SimulatedBus bus_devices;
-  sim::AddDemoDevices(bus_devices);
-  bus_devices.Faults().Add(sim::FaultRule{.fault = sim::Fault::BusyStuck, .first = 0, .units = 0});
+  sim::SimulatedBus devices;
+  sim::AddDemoDevices(devices);
+  devices.Faults().Add(c.rule);
+  host::ProgramOptions options;
+  options.bus_trace = folder.FilePath("fault.trace");
   std::string error;
-  std::unique_ptr<host::SerialPorts> ports = host::TraceSerialPorts(
-      std::make_unique<sim::SimulatedPorts>(bus_devices), folder.FilePath("stuck.trace"), error);
+  std::unique_ptr<host::SerialPorts> ports =
+      host::TraceSerialPorts(std::make_unique<sim::SimulatedPorts>(devices), options, error);
   ASSERT_TRUE(ports) << error;
   BusContext bus(ports.get());
   uint16_t port = 0;
-  BusTransaction(bus, 0, 0, BusOp::OpenPort, port);
-  BusTransaction(bus, 0, 0, BusOp::SelectRadio, port);
-  EXPECT_EQ(bus.status, kBusBusyLocked);
+  for (BusOp op : {BusOp::OpenPort, BusOp::SelectRadio}) BusTransaction(bus, 0, 0, op, port);
+  BusTransaction(bus, 0x8000, 0, c.op, port);
   BusTransaction(bus, 0, 0, BusOp::ClosePort, port);
   ports.reset();
-
-  const std::string trace = ReadAll(folder.FilePath("stuck.trace"));
-  EXPECT_NE(trace.find(" COM1 busy line asserted (40958 readings)\n"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("SelectRadio: status 7 (busy line locked)"), std::string::npos) << trace;
-  EXPECT_LT(Lines(trace), 10) << trace;
+  const std::string trace = ReadAll(options.bus_trace);
+  for (const char* expected : c.expected) {
+    EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n" << trace;
+  }
+  EXPECT_LE(Lines(trace).size(), c.max_lines) << trace;
 }
+
+sim::FaultRule Rule(sim::Fault fault, int first) {
+  sim::FaultRule rule;
+  rule.fault = fault;
+  rule.first = first;
+  rule.units = 0;
+  return rule;
+}
+
+// Frame 0 is the select, frame 1 the read or write of the byte.
+const FailedFrameCase kFailedFrames[] = {
+    {"WrongEcho",
+     Rule(sim::Fault::WrongEcho, 0),
+     BusOp::ReadBytes,
+     {"COM1 TX 00  RX 40  echo mismatch\n",
+      "COM1 TX 00 01 01 08 0C  RX 00 01 01 08 0C  accepted\n"}},
+    {"MissingEcho",
+     Rule(sim::Fault::MissingEcho, 0),
+     BusOp::ReadBytes,
+     {"COM1 TX 00  RX none  no echo\n", "SelectRadio: status 8 (no echo)\n"}},
+    {"NoReply",
+     Rule(sim::Fault::NoReply, 1),
+     BusOp::ReadBytes,
+     {"COM1 TX 80 00 00 87 06  RX 80 00 00 87 06  no reply\n",
+      "COM1 TX 80 00 00 87 06  RX 80 00 00 87 06 | 80 00 1F 07 D3  accepted\n"}},
+    {"BadReplyCheck",
+     Rule(sim::Fault::BadReplyCheck, 1),
+     BusOp::ReadBytes,
+     {"COM1 TX 80 00 00 87 06  RX 80 00 00 87 06 | 80 00 0F 07 D3  bad reply check byte\n",
+      "COM1 TX 80 00 00 87 06  RX 80 00 00 87 06 | 80 00 1F 07 D3  accepted\n"}},
+    {"ShortReply",
+     Rule(sim::Fault::ShortReply, 1),
+     BusOp::ReadBytes,
+     {"COM1 TX 80 00 00 87 06  RX 80 00 00 87 06 | 80 00 1F  incomplete reply\n"}},
+    {"WrongReplyControl",
+     Rule(sim::Fault::WrongReplyControl, 1),
+     BusOp::ReadBytes,
+     {"wrong reply control byte\n"}},
+    {"WriteRefused",
+     Rule(sim::Fault::WriteRefused, 1),
+     BusOp::WriteBytes,
+     {"write not acknowledged\n", "WriteBytes at 8000 count 0: status 0 (complete)\n"}},
+    {"BusyStuck",
+     Rule(sim::Fault::BusyStuck, 0),
+     BusOp::ReadBytes,
+     {" COM1 busy line asserted (40958 readings)\n", "SelectRadio: status 7 (busy line locked)\n",
+      "ReadBytes at 8000 count 0: status 7 (busy line locked)\n"},
+     10},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, BusTraceFailedFrame, testing::ValuesIn(kFailedFrames),
+                         [](const testing::TestParamInfo<FailedFrameCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(BusTrace, AnUnwritableTraceIsAnError) {
   host::ProgramOptions options;

@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 
 #include "common/link/bus_transaction.hpp"
 #include "host/command_line.hpp"
+#include "host/ncurses_terminal.hpp"
 #include "host/posix_serial.hpp"
 #include "tests/support/temp_drive.hpp"
 
@@ -70,9 +74,11 @@ class PtyPair {
 };
 
 struct PortOnTty {
-  explicit PortOnTty(const std::string& device, int latency_ms = 0) {
+  // Without latency_ms, the allowance is the automatic one.
+  explicit PortOnTty(const std::string& device, std::optional<int> latency_ms = std::nullopt) {
     options.com1 = device;
-    options.bus_latency_ms = latency_ms;
+    options.bus_latency_auto = !latency_ms;
+    options.bus_latency_ms = latency_ms.value_or(0);
     std::string error;
     ports = host::MakeSerialPorts(options, error);
   }
@@ -87,6 +93,29 @@ struct PortOnTty {
   uint16_t port_word = 0;
   void Attach() { bus.ports = ports.get(); }
 };
+
+// Gives the tty settings nothing else uses (2400 baud, parity, canonical
+// input with echo), so that a test can tell whose settings it finds later.
+termios SetOwnSettings(int fd, speed_t speed = B2400) {
+  termios settings{};
+  tcgetattr(fd, &settings);
+  settings.c_lflag |= ICANON | ECHO;
+  settings.c_cflag |= PARENB;
+  cfsetispeed(&settings, speed);
+  cfsetospeed(&settings, speed);
+  tcsetattr(fd, TCSANOW, &settings);
+  tcgetattr(fd, &settings);
+  return settings;
+}
+
+void ExpectSameSettings(int fd, const termios& expected, const std::string& what) {
+  termios now{};
+  tcgetattr(fd, &now);
+  EXPECT_EQ(cfgetospeed(&now), cfgetospeed(&expected)) << what;
+  EXPECT_EQ(now.c_lflag, expected.c_lflag) << what;
+  EXPECT_EQ(now.c_cflag, expected.c_cflag) << what;
+  EXPECT_EQ(now.c_iflag, expected.c_iflag) << what;
+}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -178,17 +207,62 @@ TEST(PosixSerialLine, APseudoTerminalHasNoModemLines) {
   line.Close();
 }
 
+// By default a pseudo-terminal gets a margin for the kernel's work queue
+// (kvsim answers through it); a number given overrides it.
+TEST(PosixSerialLine, TheAllowanceFitsTheDevice) {
+  PtyPair pty;
+  if (!pty.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
+  PortOnTty automatic(pty.Path());
+  PortOnTty given(pty.Path(), 3);
+  for (PortOnTty* port : {&automatic, &given}) {
+    host::SerialLine& line = port->ports->Line(1);
+    ASSERT_EQ(line.Open(), host::LineOpenResult::Opened);
+    const std::string settings = line.Settings();
+    EXPECT_EQ(settings.rfind(pty.Path() + ": 9600 8N1 raw, unit 132 us, latency allowance ", 0), 0u)
+        << settings;
+    if (port == &automatic) {
+      EXPECT_NE(settings.find("allowance 10 ms (auto: pseudo-terminal"), std::string::npos)
+          << settings;
+    } else {
+      EXPECT_NE(settings.find("allowance 3 ms (given)"), std::string::npos) << settings;
+    }
+    line.Close();
+  }
+}
+
+// The bus trace names the device and its allowance in its header, and again
+// at each open, where an automatic allowance is taken anew.
+TEST(PosixSerialLine, TheTraceTellsTheDeviceAndItsAllowance) {
+  PtyPair pty;
+  TempDrive folder;
+  if (!pty.Ok() || !folder.Ok()) GTEST_SKIP() << "no pseudo-terminals or scratch directory";
+  host::ProgramOptions options;
+  options.com1 = pty.Path();
+  options.com2 = folder.FilePath("absent");
+  options.bus_trace = folder.FilePath("bus.trace");
+  std::string error;
+  std::unique_ptr<host::SerialPorts> ports = host::MakeSerialPorts(options, error);
+  ASSERT_TRUE(ports) << error;
+  ASSERT_EQ(ports->Line(1).Open(), host::LineOpenResult::Opened);
+  ports->Line(1).Close();
+  ports.reset();
+  const std::string settings = pty.Path() +
+                               ": 9600 8N1 raw, unit 132 us, latency allowance 10 ms (auto: "
+                               "pseudo-terminal: 10 ms margin)";
+  const std::string trace = folder.ReadFile("bus.trace");
+  EXPECT_NE(trace.find("\n# COM1 " + settings + "\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("\n# COM2 " + options.com2 +
+                       ": 9600 8N1 raw, unit 132 us, latency "
+                       "allowance 26 ms (auto: unknown device"),
+            std::string::npos)
+      << trace;
+  EXPECT_NE(trace.find(" COM1 open " + settings + "\n"), std::string::npos) << trace;
+}
+
 TEST(PosixSerialLine, CloseRestoresTheLineSettings) {
   PtyPair pty;
   if (!pty.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
-  termios before{};
-  tcgetattr(pty.Slave(), &before);
-  before.c_lflag |= ICANON | ECHO;
-  before.c_cflag |= PARENB;
-  cfsetispeed(&before, B2400);
-  cfsetospeed(&before, B2400);
-  tcsetattr(pty.Slave(), TCSANOW, &before);
-  tcgetattr(pty.Slave(), &before);
+  const termios before = SetOwnSettings(pty.Slave());
 
   host::PosixSerialLine line(pty.Path(), 132, 0);
   ASSERT_EQ(line.Open(), host::LineOpenResult::Opened);
@@ -198,13 +272,72 @@ TEST(PosixSerialLine, CloseRestoresTheLineSettings) {
   EXPECT_EQ(open_settings.c_lflag & (ICANON | ECHO), 0u);
   EXPECT_EQ(open_settings.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8));
   line.Close();
+  ExpectSameSettings(pty.Slave(), before, "after close");
+}
 
-  termios after{};
-  tcgetattr(pty.Slave(), &after);
-  EXPECT_EQ(cfgetospeed(&after), B2400);
-  EXPECT_EQ(after.c_lflag, before.c_lflag);
-  EXPECT_EQ(after.c_cflag, before.c_cflag);
-  EXPECT_EQ(after.c_iflag, before.c_iflag);
+// A program killed during a transfer: the signal path that gives the
+// terminal back gives the port its own settings back too, and a port closed
+// before the signal is left alone (its descriptor may serve something else
+// by then). The child is forked before any thread of this test starts.
+TEST(PosixSerialLine, AFatalSignalGivesAnOpenPortItsSettingsBack) {
+  struct KillCase {
+    int sig;
+    bool closed_first;
+  };
+  for (const KillCase& c : {KillCase{SIGTERM, false}, KillCase{SIGHUP, false},
+                            KillCase{SIGINT, false}, KillCase{SIGTERM, true}}) {
+    const std::string what =
+        std::string(strsignal(c.sig)) + (c.closed_first ? ", port closed first" : ", port open");
+    PtyPair port;
+    PtyPair screen;
+    if (!port.Ok() || !screen.Ok()) GTEST_SKIP() << "no pseudo-terminals on this host";
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    ioctl(screen.Master(), TIOCSWINSZ, &size);
+    const termios before = SetOwnSettings(port.Slave());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      std::string error;
+      auto terminal = host::NcursesTerminal::OpenDevice(screen.Slave(), "xterm-256color", error);
+      if (!terminal) _exit(3);
+      host::PosixSerialLine line(port.Path(), 132, 0);
+      if (line.Open() != host::LineOpenResult::Opened) _exit(4);
+      if (c.closed_first) {
+        line.Close();
+        // Most likely the descriptor the port had, now in other hands.
+        const int again = open(port.Path().c_str(), O_RDWR | O_NOCTTY);
+        SetOwnSettings(again, B4800);
+      }
+      (void)!write(ready[1], "r", 1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    pollfd p{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool started = poll(&p, 1, 10'000) > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (!started) kill(child, SIGKILL);
+    int status = 0;
+    if (started) kill(child, c.sig);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot open a terminal";
+    ASSERT_TRUE(started) << what << ": the child did not get the port open, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status)) << what << ": status " << status;
+    EXPECT_EQ(WTERMSIG(status), c.sig) << what;
+    if (c.closed_first) {
+      termios marked{};
+      tcgetattr(port.Slave(), &marked);
+      EXPECT_EQ(cfgetospeed(&marked), B4800) << what;
+    } else {
+      ExpectSameSettings(port.Slave(), before, what);
+    }
+  }
 }
 
 TEST(PosixSerialLine, ALineThatGoesAwayEndsClearly) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "radio/model/squelch_codes.hpp"
+#include "tests/support/scan_plans.hpp"
 
 namespace {
 
@@ -202,17 +203,40 @@ TEST(ApplyModeCounts, ScanPlansFollowTheNewUserCount) {
   plan.PriorityOne = 12;
   plan.PriorityTwo = 7;
   for (int m = 1; m <= 40; ++m) plan.SetOnNpList(m, true);
-  WriteScanPlan(plug, 3, plan);
+  for (int mode = 1; mode <= 40; ++mode) WriteScanPlan(plug, mode, plan);
   SetCounts(plug, 10, 0);
 
   ApplyModeCounts(plug, 40, 0, 0);
 
-  const ScanPlan fixed = ReadScanPlan(plug, 3);
-  EXPECT_EQ(fixed.PriorityOne, 7);  // priority two moved up
-  EXPECT_EQ(fixed.PriorityTwo, 0);
-  for (int m = 1; m <= 64; ++m) {
-    EXPECT_EQ(fixed.OnNpList(m), m <= 10 && m != 7) << "member " << m;
+  // Every user mode, the first and the last included, is repaired.
+  for (int mode = 1; mode <= 10; ++mode) {
+    const ScanPlan fixed = ReadScanPlan(plug, mode);
+    EXPECT_EQ(fixed.PriorityOne, 7) << "mode " << mode;  // priority two moved up
+    EXPECT_EQ(fixed.PriorityTwo, 0) << "mode " << mode;
+    for (int m = 1; m <= 64; ++m) {
+      EXPECT_EQ(fixed.OnNpList(m), m <= 10 && m != 7) << "mode " << mode << " member " << m;
+    }
   }
+}
+
+TEST(ApplyModeCounts, ScanPlansAreRepairedAlsoWhenTheCountGrows) {
+  // A priority number from a file above the old count: the grown count
+  // keeps it, the repair still takes it off the list.
+  CodePlug plug = Blank(kSize2K);
+  SetCounts(plug, 8, 0);
+  ScanPlan plan;
+  plan.PriorityOne = 12;
+  plan.SetOnNpList(12, true);
+  plan.SetOnNpList(3, true);
+  WriteScanPlan(plug, 8, plan);
+  SetCounts(plug, 16, 0);
+
+  ApplyModeCounts(plug, 8, 0, 0);
+
+  const ScanPlan fixed = ReadScanPlan(plug, 8);
+  EXPECT_EQ(fixed.PriorityOne, 12);
+  EXPECT_FALSE(fixed.OnNpList(12));
+  EXPECT_TRUE(fixed.OnNpList(3));
 }
 
 TEST(FixScanList, RepairRule) {
@@ -222,30 +246,69 @@ TEST(FixScanList, RepairRule) {
     int user_count;
     ScanPlan after;
   };
-  auto Plan = [](int p1, int p2, std::vector<int> np, bool s1 = false, bool s2 = false) {
-    ScanPlan p;
-    p.PriorityOne = p1;
-    p.PriorityTwo = p2;
-    for (int m : np) p.SetOnNpList(m, true);
-    p.PriorityOneSelect = s1;
-    p.PriorityTwoSelect = s2;
-    return p;
-  };
+  // Capacity 32 (2K) throughout: list bits 33 .. 64 name no mode.
   const Case cases[] = {
-      {"priority modes leave the NP list", Plan(2, 3, {1, 2, 3, 4}), 8, Plan(2, 3, {1, 4})},
-      {"NP members above the user count go", Plan(0, 0, {1, 9, 32}), 8, Plan(0, 0, {1})},
-      {"operator-select priority one is 0", Plan(2, 3, {2}, true), 8, Plan(0, 3, {2}, true)},
-      {"lost priority one takes priority two", Plan(9, 3, {}), 8, Plan(3, 0, {})},
-      {"priority two equal to priority one", Plan(4, 4, {}), 8, Plan(4, 0, {})},
-      {"both above the user count", Plan(9, 10, {}), 8, Plan(0, 0, {})},
+      {"priority modes leave the NP list", MakePlan(2, 3, {1, 2, 3, 4}), 8, MakePlan(2, 3, {1, 4})},
+      {"NP members above the user count go", MakePlan(0, 0, {1, 9, 32}), 8, MakePlan(0, 0, {1})},
+      {"a full table keeps every member", MakePlan(0, 0, {1, 31, 32}), 32,
+       MakePlan(0, 0, {1, 31, 32})},
+      {"operator-select priority one is 0", MakePlan(2, 3, {2}, true), 8,
+       MakePlan(0, 3, {2}, true)},
+      {"operator-select priority one does not take priority two", MakePlan(0, 3, {}, true), 8,
+       MakePlan(0, 3, {}, true)},
+      {"operator-select priority two is 0 and stays on the list", MakePlan(2, 3, {3}, false, true),
+       8, MakePlan(2, 0, {3}, false, true)},
+      {"lost priority one takes priority two", MakePlan(9, 3, {}), 8, MakePlan(3, 0, {})},
+      {"priority two moves up, its list bit already gone", MakePlan(0, 5, {5, 6}), 8,
+       MakePlan(5, 0, {6})},
+      {"priority two equal to priority one", MakePlan(4, 4, {}), 8, MakePlan(4, 0, {})},
+      {"both above the user count", MakePlan(9, 10, {}), 8, MakePlan(0, 0, {})},
+      {"priority above the user count, its bit cleared with the rest", MakePlan(20, 0, {3, 20}), 8,
+       MakePlan(0, 0, {3})},
+      {"priority above the capacity leaves the list bits alone", MakePlan(40, 2, {2, 3, 40}), 8,
+       MakePlan(2, 0, {3, 40})},
+      {"priority past the 64 list bits", MakePlan(200, 0, {1}), 8, MakePlan(0, 0, {1})},
+      {"operator-select NP list keeps its members", MakePlan(0, 0, {2}, false, false, true), 8,
+       MakePlan(0, 0, {2}, false, false, true)},
   };
   for (const Case& c : cases) {
     ScanPlan plan = c.before;
     FixScanList(plan, c.user_count, 32);
-    EXPECT_EQ(plan.PriorityOne, c.after.PriorityOne) << c.what;
-    EXPECT_EQ(plan.PriorityTwo, c.after.PriorityTwo) << c.what;
-    EXPECT_EQ(plan.NpList, c.after.NpList) << c.what;
-    EXPECT_EQ(plan.PriorityOneSelect, c.after.PriorityOneSelect) << c.what;
+    EXPECT_EQ(plan, c.after) << c.what;
+  }
+}
+
+TEST(FixScanList, PriorityNumbersFromAFileTouchOnlyThePlanBytes) {
+  // The last record of a 2K table, and one in the middle, with priority
+  // numbers no mode has: nothing outside their priority and scan bytes
+  // changes.
+  CodePlug plug = Blank(kSize2K);
+  TagRecords(plug);
+  for (int mode : {5, plug.MaxModes}) {
+    const int r = plug.ModeRecord(mode);
+    plug.Byte(r + map::ModePriorityOne) = 200;
+    plug.Byte(r + map::ModePriorityTwo) = 33;
+    for (int i = 0; i < kScanListBytes; ++i) plug.Byte(r + map::ModeScanList + i) = 0xFF;
+  }
+  const CodePlug before = plug;
+
+  for (int mode : {5, plug.MaxModes}) FixScanList(plug, mode, plug.MaxModes);
+
+  for (int mode : {5, plug.MaxModes}) {
+    const int r = plug.ModeRecord(mode);
+    EXPECT_EQ(plug.Byte(r + map::ModePriorityOne), 0) << mode;
+    EXPECT_EQ(plug.Byte(r + map::ModePriorityTwo), 0) << mode;
+    for (int i = 0; i < kScanListBytes; ++i) {
+      EXPECT_EQ(plug.Byte(r + map::ModeScanList + i), 0xFF) << mode << " byte " << i;
+    }
+  }
+  for (int i = 0; i < kImageSize; ++i) {
+    const int field = (i - map::ModeTableStart) % plug.RecordWidth;
+    if (i >= map::ModeTableStart &&
+        (field == map::ModePriorityOne || field == map::ModePriorityTwo)) {
+      continue;
+    }
+    ASSERT_EQ(plug.Byte(i), before.Byte(i)) << "offset " << i;
   }
 }
 
@@ -315,6 +378,65 @@ TEST(CheckModeFrequencies, ModesPastTheTotalAreNotChecked) {
   SetCounts(plug, 5, 0);
   CheckModeFrequencies(plug, out);
   EXPECT_TRUE(out);
+}
+
+// Copying a mode record and the advanced encryption per-mode values: whole
+// records only inside the table, and the 12-bit values of two modes that
+// share a board byte kept apart.
+
+TEST(CopyModeRecord, CopiesTheWholeRecordAndNothingElse) {
+  CodePlug plug = Blank(kSize2K);
+  plug.Byte(map::ModeRecordWidth) = 26;
+  TakeWorkingCopies(plug);
+  for (int b = 0; b < 26; ++b) plug.Byte(plug.ModeRecord(3) + b) = static_cast<uint8_t>(0xA0 + b);
+  CodePlug before = plug;
+  ASSERT_TRUE(CopyModeRecord(plug, 3, 7));
+  for (int i = 0; i < kImageSize; ++i) {
+    const int in7 = i - plug.ModeRecord(7);
+    const uint8_t want = in7 >= 0 && in7 < 26 ? static_cast<uint8_t>(0xA0 + in7) : before.Byte(i);
+    ASSERT_EQ(plug.Byte(i), want) << "offset " << i;
+  }
+}
+
+TEST(CopyModeRecord, RecordsOutsideTheTableAreRefused) {
+  CodePlug plug = Blank(kSize2K);
+  const CodePlug before = plug;
+  EXPECT_FALSE(CopyModeRecord(plug, 1, 33));
+  EXPECT_FALSE(CopyModeRecord(plug, 0, 2));
+  EXPECT_FALSE(CopyModeRecord(plug, 33, 2));
+  EXPECT_EQ(plug.image, before.image);
+}
+
+TEST(AdvancedModeValue, LayoutAndSharedKeyByte) {
+  CodePlug plug = Blank(kSize2K);
+  plug.EncryptionBoardImage[11] = 0x18;  // count byte at 24
+  WriteAdvancedModeValue(plug, 1, {0x11, 0x0A});
+  WriteAdvancedModeValue(plug, 2, {0x22, 0x0B});
+  WriteAdvancedModeValue(plug, 3, {0x33, 0x0C});
+  WriteAdvancedModeValue(plug, 4, {0x44, 0x0D});
+  const auto& board = plug.EncryptionBoardImage;
+  // Modes 1 and 2: flags at c + 1 and c + 3, keys in the low and high
+  // nibble of c + 2; modes 3 and 4 likewise from c + 4.
+  EXPECT_EQ(board[25], 0x11);
+  EXPECT_EQ(board[26], 0xBA);
+  EXPECT_EQ(board[27], 0x22);
+  EXPECT_EQ(board[28], 0x33);
+  EXPECT_EQ(board[29], 0xDC);
+  EXPECT_EQ(board[30], 0x44);
+  WriteAdvancedModeValue(plug, 2, {0x20, 0x01});
+  EXPECT_EQ(ReadAdvancedModeValue(plug, 1), (AdvancedModeValue{0x11, 0x0A}));
+  EXPECT_EQ(ReadAdvancedModeValue(plug, 2), (AdvancedModeValue{0x20, 0x01}));
+  EXPECT_EQ(board[24], 0x00) << "the count byte stays";
+}
+
+TEST(AdvancedModeValue, PositionsPastTheBoardAreNotWritten) {
+  CodePlug plug = Blank(kSize8K);
+  plug.EncryptionBoardImage[11] = 0xFF;
+  // Mode 255 would sit at 255 + 255 + 127 = 637, past the 512 bytes.
+  const auto board = plug.EncryptionBoardImage;
+  WriteAdvancedModeValue(plug, 255, {0x55, 0x05});
+  EXPECT_EQ(plug.EncryptionBoardImage, board);
+  EXPECT_EQ(ReadAdvancedModeValue(plug, 255), AdvancedModeValue{});
 }
 
 }  // namespace

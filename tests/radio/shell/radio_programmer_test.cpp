@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files/screen_primitives.hpp"
+#include "tests/radio/shell/shell_keys.hpp"
 #include "tests/support/test_host.hpp"
 
 namespace {
@@ -165,7 +166,7 @@ TEST(InputSelection, CreateMakesABlankCodePlugAndShowsTheMenu) {
 
 TEST(SystemMenu, DrawsTitleAndAllNineteenLines) {
   TestHost t;
-  t.terminal.Type("x8");
+  t.terminal.Type("x8").Type(kConfirmConfiguration);
   RunProgram(t);
   const host::TextScreen& s = t.Screen();
   EXPECT_EQ(s.TextAt(1, 1, 11), "SYSTEM MENU");
@@ -201,14 +202,14 @@ TEST(SystemMenu, MovesWrapsAndEnterMovesDown) {
       {host::Key::Char('4'), 3},
   };
   TestHost t;
-  t.terminal.Type("x8");
+  t.terminal.Type("x8").Type(kConfirmConfiguration);
   for (const Step& step : steps) t.terminal.Push(step.key);
   RunProgram(t);
   const auto& snaps = t.terminal.Snapshots();
-  ASSERT_EQ(snaps.size(), 2 + std::size(steps));
-  EXPECT_EQ(Highlighted(snaps[2]), 1);
+  ASSERT_EQ(snaps.size(), 5 + std::size(steps));
+  EXPECT_EQ(Highlighted(snaps[5]), 1);
   for (size_t i = 0; i < std::size(steps); ++i) {
-    const host::TextScreen& after = i + 1 < std::size(steps) ? snaps[3 + i] : t.Screen();
+    const host::TextScreen& after = i + 1 < std::size(steps) ? snaps[6 + i] : t.Screen();
     EXPECT_EQ(Highlighted(after), steps[i].highlighted_after) << "step " << i;
   }
   EXPECT_EQ(t.terminal.BeepCount(), 0u);
@@ -218,44 +219,50 @@ TEST(SystemMenu, OptionLinesNeedTheirOption) {
   TestHost t;
   // Line 3 (siren) is not selected on a blank code plug; line 16 needs
   // option modes.
-  t.terminal.Type("x8").Type("\r\rN");
+  t.terminal.Type("x8").Type(kConfirmConfiguration).Type("\r\rN");
   for (int i = 0; i < 6; ++i) t.terminal.Press(Up);
   t.terminal.Type("N");
   RunProgram(t);
   const auto& snaps = t.terminal.Snapshots();
-  EXPECT_EQ(snaps[5].TextAt(23, 25, 35), "Option not selected on System Menu.");
-  EXPECT_TRUE(snaps[5].At(23, 25).Blink());
-  EXPECT_EQ(Highlighted(snaps[5]), 3);
+  EXPECT_EQ(snaps[8].TextAt(23, 25, 35), "Option not selected on System Menu.");
+  EXPECT_TRUE(snaps[8].At(23, 25).Blink());
+  EXPECT_EQ(Highlighted(snaps[8]), 3);
   EXPECT_EQ(t.Text(28, 25, 25), "Zero data modes selected.");
   EXPECT_EQ(Highlighted(t.Screen()), 16);
 }
 
 TEST(SystemMenu, ExitLineAskedAndAnswered) {
   TestHost t;
-  t.terminal.Type("x8").Press(Up).Type("N").Type("n").Type("N").Type("Y");
+  t.terminal.Type("x8")
+      .Type(kConfirmConfiguration)
+      .Press(Up)
+      .Type("N")
+      .Type("n")
+      .Type("N")
+      .Type("Y");
   EXPECT_EQ(RunProgram(t), 0);
   const auto& snaps = t.terminal.Snapshots();
-  ASSERT_EQ(snaps.size(), 7u);
-  EXPECT_EQ(snaps[4].TextAt(12, 10, 55), "Are you sure you would like to exit the program?  (Y/N)");
-  EXPECT_EQ(snaps[4].At(12, 10).Foreground(), 15);
-  EXPECT_EQ(Highlighted(snaps[4]), 0);
-  EXPECT_EQ(snaps[5].TextAt(1, 1, 11), "SYSTEM MENU") << "No redraws the menu";
-  EXPECT_EQ(Highlighted(snaps[5]), 19);
-  EXPECT_EQ(snaps[6].TextAt(12, 10, 55), "Are you sure you would like to exit the program?  (Y/N)");
+  ASSERT_EQ(snaps.size(), 10u);
+  EXPECT_EQ(snaps[7].TextAt(12, 10, 55), "Are you sure you would like to exit the program?  (Y/N)");
+  EXPECT_EQ(snaps[7].At(12, 10).Foreground(), 15);
+  EXPECT_EQ(Highlighted(snaps[7]), 0);
+  EXPECT_EQ(snaps[8].TextAt(1, 1, 11), "SYSTEM MENU") << "No redraws the menu";
+  EXPECT_EQ(Highlighted(snaps[8]), 19);
+  EXPECT_EQ(snaps[9].TextAt(12, 10, 55), "Are you sure you would like to exit the program?  (Y/N)");
   EXPECT_TRUE(t.Screen().CursorVisible());
 }
 
 TEST(SystemMenu, InputSelectionLineAskedAndAnswered) {
   TestHost t;
-  t.terminal.Type("x8").Press(Up).Press(Up).Type("N").Type("n");
+  t.terminal.Type("x8").Type(kConfirmConfiguration).Press(Up).Press(Up).Type("N").Type("n");
   t.terminal.Type("N").Type("y");
   RunProgram(t);
   const auto& snaps = t.terminal.Snapshots();
-  ASSERT_EQ(snaps.size(), 8u);
-  EXPECT_EQ(snaps[5].TextAt(1, 10, 66),
+  ASSERT_EQ(snaps.size(), 11u);
+  EXPECT_EQ(snaps[8].TextAt(1, 10, 66),
             "         Are you sure you would like input a new data file?  (Y/N)");
-  EXPECT_EQ(Highlighted(snaps[6]), 18) << "No redraws the menu on line 18";
-  EXPECT_EQ(snaps[7].TextAt(1, 10, 66),
+  EXPECT_EQ(Highlighted(snaps[9]), 18) << "No redraws the menu on line 18";
+  EXPECT_EQ(snaps[10].TextAt(1, 10, 66),
             "         Are you sure you would like input a new data file?  (Y/N)");
   // Yes: back on the input selection screen.
   EXPECT_EQ(t.Screen().TextAt(20, 3, 39), "         RADIO EEPROM PROGRAMMER       ");
@@ -264,11 +271,17 @@ TEST(SystemMenu, InputSelectionLineAskedAndAnswered) {
 TEST(SystemMenu, HelpScreenWaitsForNAndRedrawsTheMenu) {
   TestHost t;
   // No help file here: Enter at the diskette prompt gives up on it.
-  t.terminal.Type("x8").Type("\r").Type("h").Type("\r").Type("x").Type("n");
+  t.terminal.Type("x8")
+      .Type(kConfirmConfiguration)
+      .Type("\r")
+      .Type("h")
+      .Type("\r")
+      .Type("x")
+      .Type("n");
   RunProgram(t);
   const auto& snaps = t.terminal.Snapshots();
-  ASSERT_EQ(snaps.size(), 7u);
-  const host::TextScreen& help = snaps[5];
+  ASSERT_EQ(snaps.size(), 10u);
+  const host::TextScreen& help = snaps[8];
   EXPECT_EQ(help.TextAt(24, 1, 34), "Press  N  to return to SYSTEM MENU");
   EXPECT_EQ(help.TextAt(5, 22, 1), "\x18");
   EXPECT_EQ(help.TextAt(6, 22, 39), " - Move cursor up one line             ");

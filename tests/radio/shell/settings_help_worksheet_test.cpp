@@ -9,6 +9,7 @@
 #include "host/dos_files.hpp"
 #include "host/serial_line.hpp"
 #include "radio/shell/radio_programmer.hpp"
+#include "tests/radio/shell/shell_keys.hpp"
 #include "tests/support/temp_drive.hpp"
 #include "tests/support/test_host.hpp"
 
@@ -87,7 +88,12 @@ class ShellSettingsTest : public ::testing::Test {
 TEST_F(ShellSettingsTest, MissingInstallFileIsReportedAtEveryInputCycle) {
   // Title; create a 2K code plug; menu line 18 (Up twice), confirmed; then
   // the second input selection screen; exit.
-  t.terminal.Type("x2").Press(host::ext::Up).Press(host::ext::Up).Type("NY").Type("XY");
+  t.terminal.Type("x2")
+      .Type(kConfirmConfiguration)
+      .Press(host::ext::Up)
+      .Press(host::ext::Up)
+      .Type("NY")
+      .Type("XY");
   EXPECT_EQ(Run(), 0);
   int input_screens = 0;
   bool menu_seen = false;
@@ -106,7 +112,12 @@ TEST_F(ShellSettingsTest, InstallWritesTheFileAndTheNextCycleReadsItQuietly) {
   // I, Right (COM2), N; create; back to the input selection through the
   // menu; exit.
   t.terminal.Type("xI").Press(host::ext::Right).Type("N");
-  t.terminal.Type("2").Press(host::ext::Up).Press(host::ext::Up).Type("NY").Type("XY");
+  t.terminal.Type("2")
+      .Type(kConfirmConfiguration)
+      .Press(host::ext::Up)
+      .Press(host::ext::Up)
+      .Type("NY")
+      .Type("XY");
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(dir.ReadFile("INSTALL.DTA"), std::string("\x01\x80", 2));
   const auto& snaps = t.terminal.Snapshots();
@@ -148,11 +159,11 @@ TEST_F(ShellSettingsTest, WorksheetKeyWithThePrinterOffShowsTheErrorOnTheInputSc
 TEST_F(ShellSettingsTest, MenuHelpShowsTheFirstSectionOfTheMenuHelpFile) {
   ASSERT_TRUE(dir.WriteFile("KVMENU.HLP", "MENU HELP LINE\r\n.HELP\r\nSECOND SECTION\r\n"));
   // Title, create, H, then N back to the menu.
-  t.terminal.Type("x2HN");
+  t.terminal.Type("x2").Type(kConfirmConfiguration).Type("HN");
   Run();
   const auto& snaps = t.terminal.Snapshots();
-  ASSERT_EQ(snaps.size(), 4u);
-  const host::TextScreen& help = snaps[3];
+  ASSERT_EQ(snaps.size(), 7u);
+  const host::TextScreen& help = snaps[6];
   EXPECT_EQ(help.TextAt(24, 1, 34), "Press  N  to return to SYSTEM MENU");
   EXPECT_EQ(help.TextAt(1, 4, 14), "MENU HELP LINE");
   EXPECT_EQ(help.At(1, 4).Foreground(), 7);
@@ -165,10 +176,10 @@ TEST_F(ShellSettingsTest, MenuHelpFallsBackToTheInstalledTexts) {
   ASSERT_TRUE(installed.Ok());
   ASSERT_TRUE(installed.WriteFile("KVMENU.HLP", "INSTALLED MENU HELP\r\n"));
   t.host.text_folders = {installed.Path()};
-  t.terminal.Type("x2HN");
+  t.terminal.Type("x2").Type(kConfirmConfiguration).Type("HN");
   Run();
-  ASSERT_EQ(t.terminal.Snapshots().size(), 4u);
-  EXPECT_EQ(t.terminal.Snapshots()[3].TextAt(1, 4, 19), "INSTALLED MENU HELP");
+  ASSERT_EQ(t.terminal.Snapshots().size(), 7u);
+  EXPECT_EQ(t.terminal.Snapshots()[6].TextAt(1, 4, 19), "INSTALLED MENU HELP");
 }
 
 TEST_F(ShellSettingsTest, CalibratesAtEveryInputCycleAndAfterInstall) {
@@ -177,7 +188,12 @@ TEST_F(ShellSettingsTest, CalibratesAtEveryInputCycleAndAfterInstall) {
   // Title (cycle 1, COM1); I with COM2 chosen; create; menu line 18
   // confirmed (cycle 2 reads COM2 from the file); exit.
   t.terminal.Type("xI").Press(host::ext::Right).Type("N");
-  t.terminal.Type("2").Press(host::ext::Up).Press(host::ext::Up).Type("NY").Type("XY");
+  t.terminal.Type("2")
+      .Type(kConfirmConfiguration)
+      .Press(host::ext::Up)
+      .Press(host::ext::Up)
+      .Type("NY")
+      .Type("XY");
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(ports.calibrated, (std::vector<int>{1, 2, 2}));
 }
