@@ -14,7 +14,7 @@ struct FaultNameRow {
   int default_value;
 };
 
-constexpr std::array<FaultNameRow, 9> kFaults = {{
+constexpr std::array<FaultNameRow, 13> kFaults = {{
     {Fault::WrongEcho, "wrong-echo", 0},
     {Fault::MissingEcho, "missing-echo", 0},
     {Fault::WrongReplyControl, "wrong-control", 0x05},
@@ -24,6 +24,10 @@ constexpr std::array<FaultNameRow, 9> kFaults = {{
     {Fault::BytesAfterWrite, "bytes-after-write", 1},
     {Fault::WriteRefused, "write-refused", 0},
     {Fault::BusyStuck, "busy-stuck", 0},
+    {Fault::BitFlip, "bit-flip", -1},
+    {Fault::DoubledByte, "doubled-byte", -1},
+    {Fault::DroppedByte, "dropped-byte", -1},
+    {Fault::GarbledByte, "garbled-byte", -1},
 }};
 
 // Decimal, or hexadecimal with a 0x prefix (always hexadecimal for base 16).
@@ -38,6 +42,11 @@ bool ParseInt(std::string_view text, int& value, int base = 10) {
 }
 
 }  // namespace
+
+bool IsNoise(Fault fault) {
+  return fault == Fault::BitFlip || fault == Fault::DoubledByte || fault == Fault::DroppedByte ||
+         fault == Fault::GarbledByte;
+}
 
 std::string_view FaultName(Fault fault) {
   for (const auto& row : kFaults) {
@@ -79,6 +88,35 @@ FaultRule* FaultPlan::Pick(std::initializer_list<Fault> kinds, int frame,
   return picked;
 }
 
+std::vector<NoiseHit> FaultPlan::Noise(int frame, std::optional<uint16_t> address) {
+  std::vector<NoiseHit> hits;
+  for (size_t i = 0; i < rules_.size(); ++i) {
+    FaultRule& rule = rules_[i];
+    if (!IsNoise(rule.fault) || rule.address.has_value() != address.has_value()) continue;
+    if (!Hits(rule, frame, address)) continue;
+    NoiseHit hit;
+    hit.fault = rule.fault;
+    hit.rule = i;
+    hit.position = rule.value >= 0
+                       ? rule.value
+                       : std::uniform_int_distribution<int>(0, kNoisePositions - 1)(random_);
+    if (rule.fault == Fault::BitFlip) {
+      hit.flip = rule.pattern > 0
+                     ? static_cast<uint8_t>(rule.pattern)
+                     : static_cast<uint8_t>(1 << std::uniform_int_distribution<int>(0, 7)(random_));
+    } else if (rule.fault == Fault::GarbledByte) {
+      if (rule.pattern >= 0) {
+        hit.replacement = static_cast<uint8_t>(rule.pattern);
+      } else {
+        // Any byte but the one sent: the original with a non-zero mask.
+        hit.flip = static_cast<uint8_t>(std::uniform_int_distribution<int>(1, 0xFF)(random_));
+      }
+    }
+    hits.push_back(hit);
+  }
+  return hits;
+}
+
 std::string ParseFaultRule(std::string_view text, FaultRule& rule) {
   rule = FaultRule{};
   const size_t comma = text.find(',');
@@ -107,6 +145,8 @@ std::string ParseFaultRule(std::string_view text, FaultRule& rule) {
       rule.count = number;
     } else if (name == "value" && ParseInt(value, number) && number >= 0 && number <= 0xFF) {
       rule.value = number;
+    } else if (name == "pattern" && ParseInt(value, number) && number >= 0 && number <= 0xFF) {
+      rule.pattern = number;
     } else if (name == "units" && ParseInt(value, number) && number >= 0) {
       rule.units = number;
     } else if (name == "address" && ParseInt(value, number, 16) && number >= 0 &&
@@ -124,6 +164,14 @@ std::string ParseFaultRule(std::string_view text, FaultRule& rule) {
       return "bad item '" + std::string(item) + "'";
     }
   }
+  if (IsNoise(rule.fault) && rule.value >= kNoisePositions) {
+    return "the value of a noise fault is a byte of the exchange, 0 to 14";
+  }
+  if (rule.pattern >= 0 && rule.fault != Fault::BitFlip && rule.fault != Fault::GarbledByte) {
+    return "pattern is for bit-flip and garbled-byte";
+  }
+  if (rule.fault == Fault::BitFlip && rule.pattern == 0)
+    return "a bit flip needs a pattern above 0";
   return {};
 }
 

@@ -77,10 +77,15 @@ const char kHelp[] =
     "  --log FILE          log every decoded frame to FILE (- for standard error)\n"
     "  --fault SPEC        inject a fault (repeatable), SPEC is\n"
     "                      KIND[,at=N][,count=N][,rate=R][,address=HEX][,value=N][,units=N]\n"
+    "                      [,pattern=N]\n"
     "                      KIND: wrong-echo missing-echo wrong-control short-reply\n"
     "                      no-reply bad-check bytes-after-write write-refused busy-stuck\n"
     "                      (the last two act on the busy line, which a tty does not carry)\n"
-    "  --seed N            seed of the faults given by rate\n"
+    "                      or line noise on one byte of a frame's exchange: bit-flip\n"
+    "                      doubled-byte dropped-byte garbled-byte; value=N picks the byte\n"
+    "                      (0-4 the frame, 5-9 its echo, 10-14 the reply; default any),\n"
+    "                      pattern=N the bits flipped or the byte put in (default random)\n"
+    "  --seed N            seed of the faults given by rate and of random noise\n"
     "  --fast              answer at once instead of at 9600 baud\n"
     "  --help              show this help\n";
 

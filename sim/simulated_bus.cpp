@@ -65,10 +65,56 @@ std::optional<uint8_t> SimulatedBus::TakeArrived(SimTime now) {
   return byte;
 }
 
+std::vector<uint8_t> SimulatedBus::Noisy(int position, uint8_t byte) {
+  std::vector<uint8_t> bytes{byte};
+  for (const NoiseHit& hit : noise_) {
+    if (hit.position != position) continue;
+    ++faults_.Rules()[hit.rule].fired;
+    noise_note_ += " " + std::string(FaultName(hit.fault)) + " at " + std::to_string(position);
+    switch (hit.fault) {
+      case Fault::BitFlip:
+        for (uint8_t& b : bytes) b ^= hit.flip;
+        break;
+      case Fault::GarbledByte:
+        for (uint8_t& b : bytes) b = hit.replacement ? *hit.replacement : b ^ hit.flip;
+        break;
+      case Fault::DoubledByte:
+        if (!bytes.empty()) bytes.push_back(bytes.back());
+        break;
+      case Fault::DroppedByte:
+        bytes.clear();
+        break;
+      default:
+        break;
+    }
+  }
+  return bytes;
+}
+
+void SimulatedBus::DeliverNoisy(int position, uint8_t byte, SimTime at) {
+  for (uint8_t b : Noisy(position, byte)) {
+    Deliver(b, at);
+    at += timing_.char_ns;
+  }
+}
+
+void SimulatedBus::StartFrame() {
+  frame_open_ = true;
+  current_frame_ = frames_started_++;
+  sent_in_frame_ = 0;
+  on_bus_in_frame_ = 0;
+  address_noise_drawn_ = false;
+  noise_note_.clear();
+  noise_ = faults_.Noise(current_frame_, std::nullopt);
+}
+
 void SimulatedBus::PcDtr(bool on, SimTime /*at*/) {
   // The PC claims the bus before every frame: whatever came before is not
   // part of the frame that follows.
-  if (on && !pc_dtr_) pending_.clear();
+  if (on && !pc_dtr_) {
+    pending_.clear();
+    frame_open_ = false;
+  }
   pc_dtr_ = on;
 }
 
@@ -99,19 +145,42 @@ void SimulatedBus::PcByte(uint8_t byte, SimTime start, SimTime end) {
     stuck_checked_at_start_ = true;
     StartStuckLines(0, start);
   }
-  if (!pending_.empty() && start - last_pc_end_ > timing_.frame_gap_ns) pending_.clear();
+  if (start - last_pc_end_ > timing_.frame_gap_ns) {
+    pending_.clear();
+    frame_open_ = false;
+  }
   last_pc_end_ = end;
-  if (pending_.empty()) current_frame_ = frames_started_++;
+  if (!frame_open_) StartFrame();
+  // Noise on the way to the bus: the devices and the echo see the same.
+  const int sent = sent_in_frame_++;
+  if (sent >= frame::kLength) return OnBus(byte, end);
+  SimTime on_bus_end = end;
+  for (uint8_t b : Noisy(kNoiseSentFirst + sent, byte)) {
+    OnBus(b, on_bus_end);
+    on_bus_end += timing_.char_ns;
+  }
+}
+
+void SimulatedBus::OnBus(uint8_t byte, SimTime end) {
   const int position = static_cast<int>(pending_.size());
   pending_.push_back(byte);
 
   // The box echoes the byte as it finishes on the wire.
   std::optional<uint16_t> address;
   if (position >= frame::kData) address = static_cast<uint16_t>((pending_[0] << 8) | pending_[1]);
+  if (address && !address_noise_drawn_) {
+    address_noise_drawn_ = true;
+    for (const NoiseHit& hit : faults_.Noise(current_frame_, address)) noise_.push_back(hit);
+  }
   FaultRule* echo_fault =
       faults_.Pick({Fault::WrongEcho, Fault::MissingEcho}, current_frame_, address, position);
+  const int echo = on_bus_in_frame_++;
   if (echo_fault == nullptr) {
-    Deliver(byte, end);
+    if (echo < frame::kLength) {
+      DeliverNoisy(kNoiseEchoFirst + echo, byte, end);
+    } else {
+      Deliver(byte, end);
+    }
   } else if (echo_fault->fault == Fault::WrongEcho) {
     Deliver(static_cast<uint8_t>(byte ^ 0x40), end);
   }
@@ -121,6 +190,7 @@ void SimulatedBus::PcByte(uint8_t byte, SimTime start, SimTime end) {
   std::copy(pending_.end() - frame::kLength, pending_.end(), candidate.begin());
   if (BusCheck(candidate) == 0 && KnownControl(candidate[frame::kControl])) {
     pending_.clear();
+    frame_open_ = false;
     Decode(candidate, end);
   } else {
     // Not a frame (noise, or the tail of an abandoned one): slide on.
@@ -151,6 +221,10 @@ void SimulatedBus::Decode(const std::array<uint8_t, 5>& bytes, SimTime end) {
         answered = *last + kAfterReplyUnits * timing_.unit_ns;
       }
       break;
+  }
+  if (!noise_note_.empty()) {
+    record.text += " (noise:" + noise_note_ + ")";
+    noise_note_.clear();
   }
   ++frames_decoded_;
   StartStuckLines(current_frame_ + 1, answered);
@@ -262,7 +336,8 @@ std::optional<SimTime> SimulatedBus::DecodeRead(uint16_t address, SimTime end,
   }
   const SimTime first = end + timing_.turnaround_ns;
   for (int i = 0; i < length; ++i) {
-    Deliver(reply[static_cast<size_t>(i)], first + (i + 1) * timing_.char_ns);
+    DeliverNoisy(kNoiseReplyFirst + i, reply[static_cast<size_t>(i)],
+                 first + (i + 1) * timing_.char_ns);
   }
   return first + length * timing_.char_ns;
 }

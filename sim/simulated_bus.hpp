@@ -85,6 +85,15 @@ class SimulatedBus {
 
  private:
   void Deliver(uint8_t byte, SimTime at);
+  // The byte at `position` of the current frame's exchange as the noise of
+  // the frame leaves it: gone, changed, or twice.
+  std::vector<uint8_t> Noisy(int position, uint8_t byte);
+  // Delivers what the noise leaves of a byte for the PC; a doubled byte
+  // follows one character later.
+  void DeliverNoisy(int position, uint8_t byte, SimTime at);
+  void StartFrame();
+  // A byte on the bus, as the box echoes it and the devices see it.
+  void OnBus(uint8_t byte, SimTime end);
   void Decode(const std::array<uint8_t, 5>& frame, SimTime end);
   void DecodeCommand(uint16_t address, uint8_t data, SimTime end, FrameRecord& record);
   void DecodeWrite(uint16_t address, uint8_t data, SimTime end, FrameRecord& record);
@@ -100,6 +109,14 @@ class SimulatedBus {
   SimDevice* selected_ = nullptr;
   FaultPlan faults_;
   std::vector<uint8_t> pending_;
+  // A frame has begun and not yet been decoded, dropped or cut off by DTR.
+  bool frame_open_ = false;
+  // Bytes of the current frame the PC sent, and that went on the bus.
+  int sent_in_frame_ = 0;
+  int on_bus_in_frame_ = 0;
+  bool address_noise_drawn_ = false;
+  std::vector<NoiseHit> noise_;
+  std::string noise_note_;
   SimTime last_pc_end_ = 0;
   int frames_started_ = 0;
   int frames_decoded_ = 0;

@@ -113,9 +113,31 @@ class Transfer {
     w_.state = LinkState::Done;
   }
 
-  void Discard() {
-    while (line_.TakeByte()) {
-    }
+  // Drops every byte received; true when there was one.
+  bool Discard() {
+    bool any = false;
+    while (line_.TakeByte()) any = true;
+    return any;
+  }
+
+  // A byte came between the previous frame's reply and this frame's echo:
+  // that reply may have been a shifted window, so it is read again. The
+  // read again costs that frame no attempt (the fault was seen on this
+  // frame), but their number is bounded until an echo is whole again.
+  void ReadPreviousAgain(uint16_t status) {
+    bus_.status = status;
+    line_.SetDtr(false);
+    if (++w_.reads_again >= kAttemptLimit) return End();
+    w_.previous_unconfirmed = false;
+    --w_.index;
+    w_.attempts = w_.previous_attempts - 1;
+    SetFrameAddress(--address_);
+    w_.state = LinkState::Restart;
+  }
+
+  void SetFrameAddress(uint16_t address) {
+    w_.frame[frame::kAddressHigh] = static_cast<uint8_t>(address >> 8);
+    w_.frame[frame::kAddressLow] = static_cast<uint8_t>(address & 0xFF);
   }
 
   // Steps 3 to 5: count the attempt, wait for an idle bus, claim it and send
@@ -123,7 +145,7 @@ class Transfer {
   void StartFrame() {
     if (++w_.attempts >= kAttemptLimit) return End();
     w_.restart_count = true;
-    Discard();
+    if (Discard() && w_.previous_unconfirmed) return ReadPreviousAgain(kBusIncompleteReply);
     w_.busy_polls = 0;
     const uint64_t busy_start = clock_.Microseconds();
     const uint64_t busy_limit_us = static_cast<uint64_t>(kBusyPollLimit) *
@@ -141,7 +163,7 @@ class Transfer {
       if (!line_.RingIndicator()) break;
     }
     line_.SetDtr(true);
-    Discard();
+    if (Discard() && w_.previous_unconfirmed) return ReadPreviousAgain(kBusIncompleteReply);
     w_.state = LinkState::Echo;
     line_.SendByte(w_.frame[0]);
   }
@@ -158,10 +180,9 @@ class Transfer {
     line_.EndFrame("accepted");
     if ((w_.index & 0xFF) == count_) return End(kBusComplete);
     ++w_.index;
+    w_.previous_attempts = w_.attempts;
     w_.attempts = 0;
-    ++address_;
-    w_.frame[frame::kAddressHigh] = static_cast<uint8_t>(address_ >> 8);
-    w_.frame[frame::kAddressLow] = static_cast<uint8_t>(address_ & 0xFF);
+    SetFrameAddress(++address_);
     if (write_) w_.frame[frame::kData] = bus_.buffer[static_cast<size_t>(w_.index)];
     w_.state = LinkState::Restart;
   }
@@ -181,6 +202,7 @@ class Transfer {
   }
 
   void Received(uint8_t byte) {
+    bus_.line_alive = true;
     if (w_.restart_count) {
       w_.restart_count = false;
       w_.reply_count = 0;
@@ -193,7 +215,16 @@ class Transfer {
     const int position = w_.reply_count++;
 
     if (w_.state == LinkState::Echo) {
-      if (byte != w_.frame[static_cast<size_t>(position)]) return Retry(kBusEchoMismatch);
+      if (byte != w_.frame[static_cast<size_t>(position)]) {
+        // A stray byte in the echo fails it before the echo is whole.
+        if (w_.previous_unconfirmed) return ReadPreviousAgain(kBusEchoMismatch);
+        return Retry(kBusEchoMismatch);
+      }
+      // This frame's echo is whole: the reply before it was the whole reply.
+      if (position == frame::kCheck && w_.previous_unconfirmed) {
+        w_.previous_unconfirmed = false;
+        w_.reads_again = 0;
+      }
       if (position < frame::kControl) {
         line_.SendByte(w_.frame[static_cast<size_t>(position + 1)]);
       } else if (position == frame::kControl) {
@@ -211,6 +242,10 @@ class Transfer {
       return;
     }
 
+    // Anything after the last reply: the window it was taken from was not
+    // the whole reply.
+    if (w_.state == LinkState::AfterReply) return Retry(kBusIncompleteReply);
+
     if (position == frame::kCheck) {
       // A reply whose check does not come to 0 was damaged on the way: its
       // data byte cannot be trusted.
@@ -222,10 +257,19 @@ class Transfer {
       line_.SetDtr(false);
       // Only a read stores what came back; a write never changes the data
       // it is sending.
-      if (w_.expected_reply_control >= 0) {
-        bus_.buffer[static_cast<size_t>(w_.index)] = w_.reply[frame::kData];
+      if (w_.expected_reply_control < 0) return Accepted();
+      bus_.buffer[static_cast<size_t>(w_.index)] = w_.reply[frame::kData];
+      // The check and control bytes pass for a window shifted by a byte as
+      // well; only a quiet line after it shows it was the whole reply. The
+      // next frame's idle wait and echo watch for that; the last frame
+      // waits for it here.
+      if ((w_.index & 0xFF) != count_) {
+        w_.previous_unconfirmed = true;
+        return Accepted();
       }
-      return Accepted();
+      w_.state = LinkState::AfterReply;
+      w_.timeout_units = kAfterReplyByteTimeout;
+      return;
     }
     if (position >= frame::kLength + kStrayByteLimit) return End(kBusIncompleteReply);
     line_.SetDtr(false);
@@ -234,7 +278,14 @@ class Transfer {
   }
 
   void TimedOut() {
-    if (w_.state == LinkState::Echo) return End(kBusNoEcho);
+    // Nothing has come back since the port was opened: no power on the bus
+    // or the box, and no point in trying again. Once bytes have come back,
+    // a lost echo is retried like a wrong one, and still gives status 8 if
+    // it persists.
+    if (w_.state == LinkState::Echo && !bus_.line_alive) return End(kBusNoEcho);
+    if (w_.state == LinkState::Echo) return Retry(kBusNoEcho);
+    // The line stayed quiet after the last reply: it was the whole reply.
+    if (w_.state == LinkState::AfterReply) return Accepted();
     w_.timeout_units = kStartTimeout;
     switch (w_.state) {
       case LinkState::ReplyInProgress:
@@ -272,6 +323,7 @@ void OpenPort(BusContext& bus, uint16_t port) {
   if (bus.open_com == com) return;
   if (bus.open_com != 0) bus.ports->Line(bus.open_com).Close();
   bus.open_com = 0;
+  bus.line_alive = false;
   switch (bus.ports->Line(com).Open()) {
     case host::LineOpenResult::Opened:
       bus.open_com = com;
@@ -291,6 +343,7 @@ void ClosePort(BusContext& bus) {
   if (bus.open_com == 0) return;
   bus.ports->Line(bus.open_com).Close();
   bus.open_com = 0;
+  bus.line_alive = false;
   bus.closed_status = kBusNoEcho;
 }
 

@@ -31,7 +31,17 @@ inline constexpr int kBusyPollLimit = 0x9FFF;
 // know SelectEncryptionBoard and answers it with status 6.
 enum class BusProgram { Radio, ControlHead };
 
-enum class LinkState { Echo, ReplyPending, WritePending, ReplyInProgress, Restart, Done };
+// AfterReply: the last reply of a read is in, and the line must stay quiet
+// for as long as a device may pause inside a reply before it is believed.
+enum class LinkState {
+  Echo,
+  ReplyPending,
+  WritePending,
+  ReplyInProgress,
+  AfterReply,
+  Restart,
+  Done
+};
 
 // The driver's work area, kept with the buffer for the length of a call.
 struct BusWorkArea {
@@ -50,6 +60,15 @@ struct BusWorkArea {
   int idle_units = 0;
   // The reply control byte a read frame expects; -1 for none.
   int expected_reply_control = -1;
+  // The byte read by the frame before this one is stored but not yet
+  // believed: a byte arriving before this frame's echo is whole means that
+  // reply window was shifted (a byte of noise ahead of it, the reply's own
+  // last byte left over), and that frame is read again with the attempts it
+  // had. Reads again are counted until a reply is believed, so a line that
+  // always adds a byte still ends the read.
+  bool previous_unconfirmed = false;
+  int previous_attempts = 0;
+  int reads_again = 0;
 };
 
 // The program-wide bus objects the shell owns and hands to every transaction:
@@ -72,6 +91,9 @@ struct BusContext {
   // The status a transaction gets while no line is open: 8 (nothing can
   // reach the bus), or 7 when the port is held by another program.
   uint16_t closed_status = kBusNoEcho;
+  // A byte has come back since OpenPort, so the box and the bus have
+  // power: a missing echo is then a byte lost on the line and is retried.
+  bool line_alive = false;
 };
 
 // The one entry point: runs operation (a BusOp code) with the context's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,26 @@ uint16_t WordSum(std::span<const uint8_t> bytes, int last) {
   return sum;
 }
 
+// The sum programming stores in a signalling board's bytes 2-3 for the
+// range up to `last`, or none when the range runs past the image.
+std::optional<uint16_t> SignallingBoardSum(std::span<const uint8_t> board, int last) {
+  // The word at the last i read runs to byte i + 1, which must be inside.
+  const int last_word = last % 2 == 0 ? last : last - 1;
+  if (last_word + 1 >= static_cast<int>(board.size())) return std::nullopt;
+  return WordSum(board, last);
+}
+
+// The blocks a board image is read in: bus address, image offset, length.
+struct BoardBlock {
+  uint16_t address;
+  int offset;
+  int length;
+};
+constexpr BoardBlock kSignallingBoardBlocks[] = {
+    {BusMap::kSignallingBoardBase, 0, BusMap::kSignallingBoardSize}};
+constexpr BoardBlock kEncryptionBoardBlocks[] = {{BusMap::kEncryptionBoardBase, 0, kBlock},
+                                                 {kEncryptionBlock1, kBlock, kBlock}};
+
 // The check byte that makes bytes [first, last] plus itself add to 0 mod 256.
 uint8_t CheckByte(std::span<const uint8_t> bytes, int first, int last) {
   uint8_t sum = 0;
@@ -117,6 +138,36 @@ bool StartTransfer(TransferContext& context, BusOp select, TransferFlags& flags)
   }
   return true;
 }
+
+namespace {
+
+// The bus check byte of a reply misses some combinations of line noise, and
+// a board's own check bytes cover only part of the image. A board read whose
+// check bytes disagree is read once more: the second read is taken when its
+// check bytes agree, or when it brings the same bytes as the first (a board
+// that really holds such bytes reads the same twice); anything else fails.
+bool ReadBoardAgain(TransferContext& context, std::span<uint8_t> board,
+                    std::span<const BoardBlock> blocks,
+                    bool (*agrees)(std::span<const uint8_t> image)) {
+  std::vector<uint8_t> again(board.size());
+  for (const BoardBlock& block : blocks) {
+    if (ReadTransferBlock(context, block.address, block.length) != 0) return false;
+    std::copy_n(context.bus.buffer.begin(), block.length, again.begin() + block.offset);
+  }
+  if (agrees(again)) {
+    std::copy(again.begin(), again.end(), board.begin());
+    return true;
+  }
+  return std::equal(again.begin(), again.end(), board.begin());
+}
+
+// An encryption board image the programmer takes: a version it can handle
+// and its three check bytes in place.
+bool EncryptionBoardReadAgrees(std::span<const uint8_t> board) {
+  return board[0] <= 1 && EncryptionBoardChecksAgree(board);
+}
+
+}  // namespace
 
 void ShowBusStatus(host::Console& console, uint16_t status) {
   switch (status) {
@@ -241,21 +292,29 @@ void ReadSignallingBoard(TransferContext& context, std::span<uint8_t> board, Tra
   const uint16_t status =
       ReadTransferBlock(context, BusMap::kSignallingBoardBase, BusMap::kSignallingBoardSize);
   std::copy_n(context.bus.buffer.begin(), BusMap::kSignallingBoardSize, board.begin());
-  if (status != 0) Fail(context, flags.TransferFailed, "Serial Bus Error Reading VKD1200 Option.");
+  if (status != 0 ||
+      (!SignallingBoardCheckAgrees(board) &&
+       !ReadBoardAgain(context, board, kSignallingBoardBlocks, SignallingBoardCheckAgrees))) {
+    Fail(context, flags.TransferFailed, "Serial Bus Error Reading VKD1200 Option.");
+  }
   EndTransfer(context);
 }
 
 bool StoreSignallingBoardCheck(std::span<uint8_t> board, bool standard_1200) {
   int last = board[1];
   if (last == 0x30 && standard_1200) last = 0x2F;
-  // The word at the last i read runs to byte i + 1, which must be inside.
-  const int last_word = last % 2 == 0 ? last : last - 1;
-  if (last_word + 1 >= static_cast<int>(board.size())) return false;
+  const std::optional<uint16_t> sum = SignallingBoardSum(board, last);
+  if (!sum) return false;
   board[1] = static_cast<uint8_t>(last);
-  const uint16_t sum = WordSum(board, last);
-  board[2] = static_cast<uint8_t>(sum >> 8);
-  board[3] = static_cast<uint8_t>(sum & 0xFF);
+  board[2] = static_cast<uint8_t>(*sum >> 8);
+  board[3] = static_cast<uint8_t>(*sum & 0xFF);
   return true;
+}
+
+bool SignallingBoardCheckAgrees(std::span<const uint8_t> board) {
+  // Programming has already settled byte 1, so the range is as it stands.
+  const std::optional<uint16_t> sum = SignallingBoardSum(board, board[1]);
+  return sum && *sum == (board[2] << 8 | board[3]);
 }
 
 void ProgramSignallingBoard(TransferContext& context, std::span<uint8_t> board, bool standard_1200,
@@ -323,11 +382,19 @@ void ReadEncryptionBoard(TransferContext& context, std::span<uint8_t> board, Tra
   } else {
     status = ReadTransferBlock(context, kEncryptionBlock1, kBlock);
     std::copy_n(context.bus.buffer.begin(), kBlock, board.begin() + kBlock);
-    if (status != 0) {
+    if (status != 0 ||
+        (!EncryptionBoardChecksAgree(board) &&
+         !ReadBoardAgain(context, board, kEncryptionBoardBlocks, EncryptionBoardReadAgrees))) {
       Fail(context, flags.TransferFailed, "Serial Bus Error Reading Advanced Voxshroud Option.");
     }
   }
   EndTransfer(context);
+}
+
+bool EncryptionBoardChecksAgree(std::span<const uint8_t> board) {
+  std::vector<uint8_t> stored(board.begin(), board.end());
+  return StoreEncryptionBoardChecks(stored) &&
+         std::equal(stored.begin(), stored.end(), board.begin());
 }
 
 bool StoreEncryptionBoardChecks(std::span<uint8_t> board) {

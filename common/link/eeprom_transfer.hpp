@@ -89,3 +89,9 @@ void VerifyEncryptionBoard(TransferContext& context, std::span<const uint8_t> bo
 // when a range the image gives would run past the end of the image.
 bool StoreSignallingBoardCheck(std::span<uint8_t> board, bool standard_1200);
 bool StoreEncryptionBoardChecks(std::span<uint8_t> board);
+// True when the image holds the check bytes programming would store for it.
+// A board read whose check bytes disagree is read a second time and taken
+// only when that read's check bytes agree or both reads bring the same
+// bytes.
+bool SignallingBoardCheckAgrees(std::span<const uint8_t> board);
+bool EncryptionBoardChecksAgree(std::span<const uint8_t> board);

@@ -5,6 +5,7 @@
 
 #include "common/files/help_viewer.hpp"
 #include "common/files/screen_primitives.hpp"
+#include "radio/model/squelch_codes.hpp"
 
 namespace map = CodePlugMap;
 
@@ -19,6 +20,8 @@ constexpr int kModeDigits = 2;
 // EnterField character classes: digits and ".", digits and "L".
 constexpr int kDigitsAndPoint = 2;
 constexpr int kDigitsAndL = 8;
+constexpr int kLabelColumn = 10;
+constexpr int kLegendRow = 3;
 
 constexpr std::string_view kUnmuteTexts[] = {" STD/STD ", "", " AND/STD ", " AND/OR  "};
 
@@ -55,6 +58,144 @@ void ShowModeHelp(OptionContext& context, std::string_view return_line, std::str
 
 int UserModeLimit(const CodePlug& plug) {
   return std::clamp<int>(plug.Byte(map::UserModeCount), 0, plug.MaxModes);
+}
+
+int OptionModeLimit(const CodePlug& plug) {
+  const int users = UserModeLimit(plug);
+  return std::clamp<int>(plug.Byte(map::TotalModeCount), users, plug.MaxModes) - users;
+}
+
+bool ModeScreen::OtherKey(KeyClass key) {
+  return key == KeyM || key == KeyJ || key == KeyC || key == KeyN || key == KeyQ;
+}
+
+void ModeScreen::DrawFrame() {
+  DrawModeFrame(Console(), Plug(), layout_.frame);
+  int row = kLegendRow;
+  for (std::string_view line : layout_.legend) Console().WriteAt(1, row++, line);
+}
+
+void ModeScreen::ShowHelp(int item) {
+  ShowModeHelp(context_, layout_.help_return, layout_.help_file, item);
+}
+
+void ModeScreen::WriteLabel(int item, std::string_view label) {
+  Console().WriteAt(kLabelColumn, RowOf(item), label);
+}
+
+void ModeScreen::WriteValue(int item, std::string_view value) {
+  Console().WriteAt(kValueColumn, RowOf(item), value);
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kMplTexts = {" OFF     ", " TX      ", " RX      ",
+                                                       " TX & RX "};
+
+Direction DirectionOf(ModeItem item) {
+  return item == ModeItem::TransmitCode ? Direction::Transmit : Direction::Receive;
+}
+
+}  // namespace
+
+ModeSettingsList::ModeSettingsList(OptionContext& context, int mode, const ModeScreenLayout& layout,
+                                   std::span<const ModeItemRow> rows, const ModeItemTexts& texts)
+    : ModeScreen(context, mode, layout),
+      rows_(rows),
+      texts_(texts),
+      working_(ModeCodes(context.plug, mode)) {}
+
+bool ModeSettingsList::TransmitShown() const {
+  return ModeFrequencyShown(Plug(), mode_, map::ModeTxFrequency, Direction::Transmit);
+}
+
+void ModeSettingsList::DrawItem(int item) {
+  WriteLabel(item, rows_[static_cast<size_t>(item - 1)].label);
+  const int row = RowOf(item);
+  switch (const ModeItem kind = KindOf(item)) {
+    case ModeItem::TransmitFrequency:
+      ShowModeFrequency(Console(), Plug(), mode_, map::ModeTxFrequency, Direction::Transmit,
+                        kValueColumn, row);
+      break;
+    case ModeItem::ReceiveFrequency:
+      ShowModeFrequency(Console(), Plug(), mode_, map::ModeRxFrequency, Direction::Receive,
+                        kValueColumn, row);
+      break;
+    case ModeItem::AlternateFrequency:
+      ShowModeFrequency(Console(), Plug(), mode_, map::ModeAltTxFrequency, Direction::Transmit,
+                        kValueColumn, row);
+      break;
+    case ModeItem::TimeOutTimer:
+      WriteValue(item, TimerText(Bits(ModeFields::TimeOutTimer)));
+      break;
+    case ModeItem::PttAllowed:
+      WriteValue(item, YesNoText(!Bits(ModeFields::TransmitInhibit)));
+      break;
+    case ModeItem::TransmitCode:
+    case ModeItem::ReceiveCode: {
+      const Direction d = DirectionOf(kind);
+      const CodeWord& word = working_.For(d);
+      ShowCodeText(Console(), context_.codes, word.high, word.low, d, kValueColumn, row);
+      break;
+    }
+    case ModeItem::OperatorMpl:
+      WriteValue(item, kMplTexts[static_cast<size_t>(Bits(ModeFields::OperatorMpl))]);
+      break;
+    case ModeItem::ReverseBurst:
+      WriteValue(item, texts_.reverse_burst[static_cast<size_t>(Bits(ModeFields::ReverseBurst))]);
+      break;
+    case ModeItem::Extender:
+      WriteValue(item, Plug().BandIndex == 1
+                           ? texts_.extender[static_cast<size_t>(Bits(ModeFields::Extender))]
+                           : texts_.extender_elsewhere);
+      break;
+    case ModeItem::UnmuteMuteType:
+      // Value 1 has no text: the row keeps what it showed.
+      WriteValue(item, UnmuteText(Bits(ModeFields::UnmuteMuteType)));
+      break;
+  }
+}
+
+void ModeSettingsList::ChangeItem(int item, bool increment) {
+  const int row = RowOf(item);
+  switch (const ModeItem kind = KindOf(item)) {
+    case ModeItem::TransmitFrequency:
+      EnterModeFrequency(context_, mode_, map::ModeTxFrequency, Direction::Transmit, kValueColumn,
+                         row);
+      break;
+    case ModeItem::ReceiveFrequency:
+      EnterModeFrequency(context_, mode_, map::ModeRxFrequency, Direction::Receive, kValueColumn,
+                         row);
+      break;
+    case ModeItem::AlternateFrequency:
+      EnterModeFrequency(context_, mode_, map::ModeAltTxFrequency, Direction::Transmit,
+                         kValueColumn, row);
+      break;
+    case ModeItem::TimeOutTimer:
+      StepTimer(Plug(), mode_, increment);
+      break;
+    case ModeItem::PttAllowed:
+      ToggleModeBit(Plug(), mode_, ModeFields::TransmitInhibit);
+      break;
+    case ModeItem::TransmitCode:
+    case ModeItem::ReceiveCode:
+      ChangeModeCode(Console(), context_.codes, Plug(), mode_, DirectionOf(kind), kValueColumn, row,
+                     working_);
+      break;
+    case ModeItem::OperatorMpl:
+      WriteModeBits(Plug(), mode_, ModeFields::OperatorMpl,
+                    (Bits(ModeFields::OperatorMpl) + (increment ? 1 : 3)) % 4);
+      break;
+    case ModeItem::ReverseBurst:
+      ToggleModeBit(Plug(), mode_, ModeFields::ReverseBurst);
+      break;
+    case ModeItem::Extender:
+      ChangeExtender(Console(), Plug(), mode_, increment);
+      break;
+    case ModeItem::UnmuteMuteType:
+      StepSkippingOne(Plug(), mode_, ModeFields::UnmuteMuteType, increment);
+      break;
+  }
 }
 
 bool ShowModeFrequency(host::Console& console, const CodePlug& plug, int mode, int field,
@@ -180,4 +321,25 @@ std::optional<int> AskCopyTarget(host::Console& console, const CodePlug& plug,
     if (!AskYesNo(console)) return std::nullopt;
     return target;
   }
+}
+
+void CopyModeRecordPrompted(OptionContext& context, const ModeFrame& frame,
+                            const CopyPrompt& prompt, int mode, ModeRange range,
+                            bool with_advanced_value) {
+  CodePlug& plug = context.plug;
+  const std::optional<int> target =
+      AskCopyTarget(context.host.console, plug, frame, prompt, range.count);
+  if (target) {
+    const int first = *target == kAllModes ? range.first : range.first + *target - 1;
+    const int last = *target == kAllModes ? range.first + range.count - 1 : first;
+    for (int to = first; to <= last; ++to) {
+      CopyModeRecord(plug, mode, to);
+      if (with_advanced_value) {
+        WriteAdvancedModeValue(plug, to, ReadAdvancedModeValue(plug, mode));
+      }
+    }
+    CleanCodeList(plug);
+  }
+  NormalVideo(context.host.console);
+  context.host.console.Clear();
 }

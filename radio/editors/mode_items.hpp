@@ -1,12 +1,16 @@
 #pragma once
 // What the user mode and option mode editors share: the frame line and the
-// help panel of a mode screen, the items both kinds of mode have (each works
-// on the record of the mode it is given), and the jump and copy prompts.
+// help panel of a mode screen, the screen loop around a mode's items, the
+// items both kinds of mode have (each works on the record of the mode it is
+// given), and the jump and copy prompts with the copy itself.
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "common/files/item_list.hpp"
 #include "radio/model/frequency.hpp"
 #include "radio/model/mode_table.hpp"
 #include "radio/options/option_screen.hpp"
@@ -30,6 +34,100 @@ void ShowModeHelp(OptionContext& context, std::string_view return_line, std::str
 // The number of user modes the editors work with: UserModeCount, never more
 // than the table holds.
 int UserModeLimit(const CodePlug& plug);
+// The number of option modes: TotalModeCount less the user modes, never
+// below 0 and never past the table's end.
+int OptionModeLimit(const CodePlug& plug);
+
+// What a mode screen shows around its items and where H leads.
+struct ModeScreenLayout {
+  ModeFrame frame;
+  std::span<const std::string_view> legend;  // rows 3 onwards, column 1
+  std::string_view help_return;              // row 1 of the help panel
+  std::string_view help_file;                // section = current item
+};
+
+// A screen of one mode: the frame line and the legend, key set 5, help at
+// the current item, and M, J, C, N and Q as the keys that leave it. Item k
+// stands on row k + 9 with its label at column 10.
+class ModeScreen : public ItemList {
+ public:
+  ModeScreen(OptionContext& context, int mode, const ModeScreenLayout& layout)
+      : ItemList(context.host.console), context_(context), mode_(mode), layout_(layout) {}
+
+  static int RowOf(int item) { return item + 9; }
+  static constexpr int kValueColumn = 45;
+
+ protected:
+  int KeySet() const override { return 5; }
+  bool OtherKey(KeyClass key) override;
+  void DrawFrame() override;
+  void ShowHelp(int item) override;
+
+  void WriteLabel(int item, std::string_view label);
+  // At the value column of the item's row.
+  void WriteValue(int item, std::string_view value);
+  CodePlug& Plug() { return context_.plug; }
+  const CodePlug& Plug() const { return context_.plug; }
+  // A bit field of the mode's record.
+  int Bits(ModeBits bits) const { return ReadModeBits(Plug(), mode_, bits); }
+
+  OptionContext& context_;
+  const int mode_;  // record number
+
+ private:
+  ModeScreenLayout layout_;
+};
+
+// The settings of a mode record that the mode settings screens show.
+enum class ModeItem {
+  TransmitFrequency,
+  ReceiveFrequency,
+  AlternateFrequency,
+  TimeOutTimer,
+  PttAllowed,
+  TransmitCode,
+  ReceiveCode,
+  OperatorMpl,
+  ReverseBurst,
+  Extender,
+  UnmuteMuteType,
+};
+
+struct ModeItemRow {
+  std::string_view label;
+  ModeItem item;
+};
+
+// How a screen words the values the two editors show differently.
+struct ModeItemTexts {
+  std::array<std::string_view, 2> reverse_burst;  // bit 2 clear, set
+  std::array<std::string_view, 4> extender;       // by bits 4-3, low band
+  std::string_view extender_elsewhere;            // any other band
+};
+
+// A mode settings screen: one row per item of `rows`, values at column 45,
+// each change written into the record at once. The squelch rows show and
+// change a working copy of the mode's codes, taken when the screen opens.
+class ModeSettingsList : public ModeScreen {
+ public:
+  ModeSettingsList(OptionContext& context, int mode, const ModeScreenLayout& layout,
+                   std::span<const ModeItemRow> rows, const ModeItemTexts& texts);
+
+ protected:
+  int ItemCount() const override { return static_cast<int>(rows_.size()); }
+  void DrawItem(int item) override;
+  void ChangeItem(int item, bool increment) override;
+
+  // Whether the transmit frequency shows a value (not blank, in range).
+  bool TransmitShown() const;
+
+ private:
+  ModeItem KindOf(int item) const { return rows_[static_cast<size_t>(item - 1)].item; }
+
+  std::span<const ModeItemRow> rows_;
+  const ModeItemTexts& texts_;
+  CodeListEntry working_;
+};
 
 // A frequency field of a mode (ModeRxFrequency, ModeTxFrequency,
 // ModeAltTxFrequency): written at (column, row); true when it showed a
@@ -94,3 +192,19 @@ inline constexpr int kAllModes = 0;
 // "Invalid Mode Entry." and the prompt again. No target on No.
 std::optional<int> AskCopyTarget(host::Console& console, const CodePlug& plug,
                                  const ModeFrame& frame, const CopyPrompt& prompt, int count);
+
+// The modes a copy can reach: records first .. first + count - 1, numbered
+// 1 .. count at the prompt.
+struct ModeRange {
+  int first;
+  int count;
+};
+
+// The copy prompt for record `mode`: on Yes its record goes over the chosen
+// mode of range, or over every mode of it (mode itself included), with its
+// advanced encryption per-mode value where with_advanced_value; then every
+// code list entry that no mode uses any more is dropped. Ends on a cleared
+// screen.
+void CopyModeRecordPrompted(OptionContext& context, const ModeFrame& frame,
+                            const CopyPrompt& prompt, int mode, ModeRange range,
+                            bool with_advanced_value);

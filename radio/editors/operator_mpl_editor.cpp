@@ -12,11 +12,7 @@ namespace {
 namespace map = CodePlugMap;
 
 void DrawTitle(host::Console& console) {
-  console.SetForeground(kWhite);
-  console.WriteAt(1, 1, "OPERATOR SELECTABLE MPL");
-  console.WriteAt(65, 1, "H  for help");
-  console.SetForeground(kLightGrey);
-  console.WriteAt(35, 1, "Conventional ORLIND K4400");
+  DrawTitleRow(console, "OPERATOR SELECTABLE MPL", kHelpHint, kRadioName, 35);
 }
 
 void DrawHelpTitle(host::Console& console) {
@@ -92,12 +88,12 @@ class MplPairScreen : public ItemList {
     const CodeListEntry entry = ReadCodeListEntry(context_.plug, pair);
     host::Console& console = Console();
     console.WriteAt(5, pair + 5, " MPL " + PairNumber(pair) + " ");
-    console.WriteAt(15, pair + 5,
-                    CodeText(context_.codes, entry.transmit.high, entry.transmit.low,
-                             Direction::Transmit));
-    console.WriteAt(29, pair + 5,
-                    CodeText(context_.codes, entry.receive.high, entry.receive.low,
-                             Direction::Receive));
+    console.WriteAt(
+        15, pair + 5,
+        CodeText(context_.codes, entry.transmit.high, entry.transmit.low, Direction::Transmit));
+    console.WriteAt(
+        29, pair + 5,
+        CodeText(context_.codes, entry.receive.high, entry.receive.low, Direction::Receive));
   }
   void ChangeItem(int pair, bool /*increment*/) override {
     host::Console& console = Console();
@@ -120,8 +116,8 @@ class MplPairScreen : public ItemList {
   void ShowHelp(int /*item*/) override {
     host::Console& console = Console();
     DrawHelpTitle(console);
-    console.WriteAt(1, 22,
-                    "               \x19 - Cursor down                    \x18 - Cursor up         ");
+    console.WriteAt(
+        1, 22, "               \x19 - Cursor down                    \x18 - Cursor up         ");
     console.WriteAt(30, 24, "N - Go to next screen");
     console.SetForeground(kLightGrey);
     ShowHelpSection(context_.host, "KVMPL.HLP", 2);

@@ -75,6 +75,12 @@ int Wrap(int value, bool increment, int first, int last) {
   return next;
 }
 
+// Home mode and alert volume: a blank, the number, two blanks below 10 and
+// one blank otherwise (a stored byte may have three digits).
+std::string NumberText(uint8_t value) {
+  return " " + std::to_string(value) + (value < 10 ? "  " : " ");
+}
+
 // A hang time byte in steps of 0.3 s, written 4 wide with one decimal:
 // the tenths are value * 3, computed in integers.
 std::string HangTimeText(uint8_t value) {
@@ -100,12 +106,7 @@ class RadioSettingsScreen : public ItemList {
   bool ClearsMessageLine() const override { return false; }
 
   void DrawFrame() override {
-    host::Console& console = Console();
-    console.SetForeground(kWhite);
-    console.WriteAt(1, 1, "RADIO PROGRAMMING");
-    console.WriteAt(65, 1, "H  for help");
-    console.SetForeground(kLightGrey);
-    console.WriteAt(35, 1, "Conventional ORLIND K4400");
+    DrawTitleRow(Console(), "RADIO PROGRAMMING", kHelpHint, kRadioName, 35);
   }
 
   std::string ValueText(const Item& item) {
@@ -113,7 +114,7 @@ class RadioSettingsScreen : public ItemList {
     switch (item.kind) {
       case Kind::HomeMode:
       case Kind::Volume:
-        return PadValue(" " + std::to_string(value), 4);
+        return NumberText(value);
       case Kind::Flag:
         return std::string(YesNoText((value >> item.bit) & 1));
       case Kind::Squelch:
@@ -143,8 +144,8 @@ class RadioSettingsScreen : public ItemList {
     uint8_t& byte = Field(entry);
     switch (entry.kind) {
       case Kind::HomeMode:
-        byte = static_cast<uint8_t>(
-            Wrap(byte, increment, 1, context_.plug.Byte(map::UserModeCount)));
+        byte =
+            static_cast<uint8_t>(Wrap(byte, increment, 1, context_.plug.Byte(map::UserModeCount)));
         break;
       case Kind::Volume:
         byte = static_cast<uint8_t>(Wrap(byte, increment, 0, 15));
@@ -158,7 +159,8 @@ class RadioSettingsScreen : public ItemList {
         break;
       case Kind::Ignition: {
         const int next = Wrap(IgnitionIndex(byte), increment, 0, 2);
-        byte = static_cast<uint8_t>((byte & ~kIgnitionMask) | kIgnitionOrder[static_cast<size_t>(next)]);
+        byte = static_cast<uint8_t>((byte & ~kIgnitionMask) |
+                                    kIgnitionOrder[static_cast<size_t>(next)]);
         break;
       }
       case Kind::HangTime:

@@ -255,8 +255,10 @@ class ScanStepScreen final : public ItemList {
     for (int member = 1; member <= kScanListModes; ++member) {
       console.WriteAt(CellColumn(member), BoxTop(member) + 2, "   ");
     }
+    // Only user modes have a cell: list bits past a 2K table, which the
+    // repair leaves alone, would stand on rows no box is drawn on.
     if (!plan_.NpListSelect) {
-      for (int member = 1; member <= kScanListModes; ++member) {
+      for (int member = 1; member <= users_; ++member) {
         if (plan_.OnNpList(member)) console.WriteAt(CellColumn(member), BoxTop(member) + 2, " NP");
       }
     }

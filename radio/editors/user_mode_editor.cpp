@@ -1,7 +1,6 @@
 #include "radio/editors/user_mode_editor.hpp"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,23 +10,15 @@
 #include "radio/editors/mode_slaved_rows.hpp"
 #include "radio/editors/scan_list_editor.hpp"
 #include "radio/model/mode_table.hpp"
-#include "radio/model/squelch_codes.hpp"
 
 namespace map = CodePlugMap;
 
 namespace {
 
 constexpr int kScreenCount = 4;
-constexpr int kLabelColumn = 10;
-constexpr int kValueColumn = 45;
 constexpr int kSlavedValueColumn = 59;
 constexpr std::string_view kTitle = "USER MODE : ";
 constexpr int kTitleColumn = 35;
-
-// Item k of a screen stands on row k + 9.
-int RowOf(int item) {
-  return item + 9;
-}
 
 ModeFrame FrameOf(int mode) {
   return {kTitle, kTitleColumn, mode};
@@ -40,7 +31,6 @@ constexpr std::string_view kLegend[] = {
     "                 N      to display other user mode information menus",
     "                 Q      to end user mode information edit",
 };
-constexpr int kLegendRow = 3;
 
 // The help file of each screen; on screen 4 the section is the item less one.
 constexpr std::array<std::string_view, kScreenCount> kHelpFiles = {"KVUMODE.HLP", "KVSCANM.HLP",
@@ -49,196 +39,59 @@ constexpr std::array<std::string_view, kScreenCount> kHelpFiles = {"KVUMODE.HLP"
 constexpr std::string_view kHelpReturn =
     "                  Press  N  to return to USER MODE PROGRAMMING";
 
-// One screen of one user mode: the frame and legend, key set 5, help from
-// the screen's file, and M, J, C, N, Q as the keys that leave it.
-class UserModeScreen : public ItemList {
- public:
-  UserModeScreen(OptionContext& context, int mode, int screen)
-      : ItemList(context.host.console),
-        context_(context),
-        mode_(mode),
-        help_file_(kHelpFiles[static_cast<size_t>(screen - 1)]) {}
-
- protected:
-  int KeySet() const override { return 5; }
-  bool OtherKey(KeyClass key) override {
-    return key == KeyM || key == KeyJ || key == KeyC || key == KeyN || key == KeyQ;
-  }
-  void DrawFrame() override {
-    DrawModeFrame(Console(), Plug(), FrameOf(mode_));
-    int row = kLegendRow;
-    for (std::string_view line : kLegend) Console().WriteAt(1, row++, line);
-  }
-  void ShowHelp(int item) override { ShowModeHelp(context_, kHelpReturn, help_file_, item); }
-
-  void WriteLabel(int item, std::string_view label) {
-    Console().WriteAt(kLabelColumn, RowOf(item), label);
-  }
-  void WriteValue(int item, std::string_view value) {
-    Console().WriteAt(kValueColumn, RowOf(item), value);
-  }
-  CodePlug& Plug() { return context_.plug; }
-  const CodePlug& Plug() const { return context_.plug; }
-
-  OptionContext& context_;
-  const int mode_;
-
- private:
-  std::string_view help_file_;
-};
+// Screens 1 to 3 of a user mode: the frame and legend, help from the
+// screen's file.
+ModeScreenLayout LayoutOf(int mode, int screen) {
+  return {FrameOf(mode), kLegend, kHelpReturn, kHelpFiles[static_cast<size_t>(screen - 1)]};
+}
 
 // Screen 1: frequencies, codes and the mode's features.
-class ModeSettingsScreen : public UserModeScreen {
+class ModeSettingsScreen : public ModeSettingsList {
  public:
   ModeSettingsScreen(OptionContext& context, int mode)
-      : UserModeScreen(context, mode, 1), working_(ModeCodes(context.plug, mode)) {}
+      : ModeSettingsList(context, mode, LayoutOf(mode, 1), kRows, kTexts) {}
 
  protected:
-  enum Item {
-    kTransmit = 1,
-    kReceive,
-    kAlternate,
-    kTimer,
-    kPtt,
-    kTransmitCode,
-    kReceiveCode,
-    kMpl,
-    kReverseBurst,
-    kExtender,
-    kUnmute,
+  enum Item { kTransmit = 1, kReceive, kAlternate };
+  static constexpr ModeItemRow kRows[] = {
+      {" TRANSMIT FREQUENCY...............", ModeItem::TransmitFrequency},
+      {" RECEIVE FREQUENCY................", ModeItem::ReceiveFrequency},
+      {" ALTERNATE TRANSMIT FREQUENCY.....", ModeItem::AlternateFrequency},
+      {" TIME OUT TIMER...................", ModeItem::TimeOutTimer},
+      {" PTT ALLOWED......................", ModeItem::PttAllowed},
+      {" TRANSMIT SQUELCH TYPE............", ModeItem::TransmitCode},
+      {" RECEIVE SQUELCH TYPE.............", ModeItem::ReceiveCode},
+      {" OPERATOR SELECT MPL..............", ModeItem::OperatorMpl},
+      {" REVERSE BURST....................", ModeItem::ReverseBurst},
+      {" EXTENDER.........................", ModeItem::Extender},
+      {" UNMUTE / MUTE TYPE...............", ModeItem::UnmuteMuteType},
   };
-  static constexpr std::array<std::string_view, 11> kLabels = {
-      " TRANSMIT FREQUENCY...............", " RECEIVE FREQUENCY................",
-      " ALTERNATE TRANSMIT FREQUENCY.....", " TIME OUT TIMER...................",
-      " PTT ALLOWED......................", " TRANSMIT SQUELCH TYPE............",
-      " RECEIVE SQUELCH TYPE.............", " OPERATOR SELECT MPL..............",
-      " REVERSE BURST....................", " EXTENDER.........................",
-      " UNMUTE / MUTE TYPE...............",
+  static constexpr ModeItemTexts kTexts = {
+      {" NO  ", " YES "},
+      {" NO              ", " OPERATOR SELECT ", " YES             ", " OPERATOR SELECT "},
+      " N/A ",
   };
-  static constexpr std::array<std::string_view, 4> kMplTexts = {" OFF     ", " TX      ",
-                                                                " RX      ", " TX & RX "};
-  static constexpr std::array<std::string_view, 4> kExtenderTexts = {
-      " NO              ", " OPERATOR SELECT ", " YES             ", " OPERATOR SELECT "};
 
-  int ItemCount() const override { return static_cast<int>(kLabels.size()); }
-
-  void DrawItem(int item) override {
-    WriteLabel(item, kLabels[static_cast<size_t>(item - 1)]);
-    const int row = RowOf(item);
-    switch (item) {
-      case kTransmit:
-        ShowModeFrequency(Console(), Plug(), mode_, map::ModeTxFrequency, Direction::Transmit,
-                          kValueColumn, row);
-        break;
-      case kReceive:
-        ShowModeFrequency(Console(), Plug(), mode_, map::ModeRxFrequency, Direction::Receive,
-                          kValueColumn, row);
-        break;
-      case kAlternate:
-        ShowModeFrequency(Console(), Plug(), mode_, map::ModeAltTxFrequency, Direction::Transmit,
-                          kValueColumn, row);
-        break;
-      case kTimer:
-        WriteValue(item, TimerText(ReadModeBits(Plug(), mode_, ModeFields::TimeOutTimer)));
-        break;
-      case kPtt:
-        WriteValue(item, YesNoText(!ReadModeBits(Plug(), mode_, ModeFields::TransmitInhibit)));
-        break;
-      case kTransmitCode:
-      case kReceiveCode: {
-        const Direction d = item == kTransmitCode ? Direction::Transmit : Direction::Receive;
-        const CodeWord& word = working_.For(d);
-        ShowCodeText(Console(), context_.codes, word.high, word.low, d, kValueColumn, row);
-        break;
-      }
-      case kMpl:
-        WriteValue(item, kMplTexts[static_cast<size_t>(Bits(ModeFields::OperatorMpl))]);
-        break;
-      case kReverseBurst:
-        WriteValue(item, YesNoText(Bits(ModeFields::ReverseBurst)));
-        break;
-      case kExtender:
-        WriteValue(item, Plug().BandIndex == 1
-                             ? kExtenderTexts[static_cast<size_t>(Bits(ModeFields::Extender))]
-                             : " N/A ");
-        break;
-      case kUnmute:
-        // Value 1 has no text: the row keeps what it showed.
-        WriteValue(item, UnmuteText(Bits(ModeFields::UnmuteMuteType)));
-        break;
-      default:
-        break;
-    }
-  }
-
+  // The alternate transmit frequency needs a transmit frequency, and goes
+  // when the transmit frequency does.
   void ChangeItem(int item, bool increment) override {
-    const int row = RowOf(item);
-    switch (item) {
-      case kTransmit:
-        EnterModeFrequency(context_, mode_, map::ModeTxFrequency, Direction::Transmit, kValueColumn,
-                           row);
-        // No alternate transmit frequency without a transmit frequency.
-        if (!TransmitShown()) {
-          WriteModeFrequency(Plug(), mode_, map::ModeAltTxFrequency, FrequencyField{});
-          DrawNormal(kAlternate);
-        }
-        break;
-      case kReceive:
-        EnterModeFrequency(context_, mode_, map::ModeRxFrequency, Direction::Receive, kValueColumn,
-                           row);
-        break;
-      case kAlternate:
-        if (!TransmitShown()) {
-          ShowError(Console(), "Must have a trasnmit frequency to edit selected value.");
-        } else {
-          EnterModeFrequency(context_, mode_, map::ModeAltTxFrequency, Direction::Transmit,
-                             kValueColumn, row);
-        }
-        break;
-      case kTimer:
-        StepTimer(Plug(), mode_, increment);
-        break;
-      case kPtt:
-        ToggleModeBit(Plug(), mode_, ModeFields::TransmitInhibit);
-        break;
-      case kTransmitCode:
-      case kReceiveCode:
-        ChangeModeCode(Console(), context_.codes, Plug(), mode_,
-                       item == kTransmitCode ? Direction::Transmit : Direction::Receive,
-                       kValueColumn, row, working_);
-        break;
-      case kMpl:
-        WriteModeBits(Plug(), mode_, ModeFields::OperatorMpl,
-                      (Bits(ModeFields::OperatorMpl) + (increment ? 1 : 3)) % 4);
-        break;
-      case kReverseBurst:
-        ToggleModeBit(Plug(), mode_, ModeFields::ReverseBurst);
-        break;
-      case kExtender:
-        ChangeExtender(Console(), Plug(), mode_, increment);
-        break;
-      case kUnmute:
-        StepSkippingOne(Plug(), mode_, ModeFields::UnmuteMuteType, increment);
-        break;
-      default:
-        break;
+    if (item == kAlternate && !TransmitShown()) {
+      ShowError(Console(), "Must have a trasnmit frequency to edit selected value.");
+      return;
+    }
+    ModeSettingsList::ChangeItem(item, increment);
+    if (item == kTransmit && !TransmitShown()) {
+      WriteModeFrequency(Plug(), mode_, map::ModeAltTxFrequency, FrequencyField{});
+      DrawNormal(kAlternate);
     }
   }
-
- private:
-  int Bits(ModeBits bits) const { return ReadModeBits(Plug(), mode_, bits); }
-  bool TransmitShown() const {
-    return ModeFrequencyShown(Plug(), mode_, map::ModeTxFrequency, Direction::Transmit);
-  }
-
-  // The mode's codes as the screen shows and changes them.
-  CodeListEntry working_;
 };
 
 // Screen 2: the scan settings of ModeScanByte and the scan list.
-class ScanSettingsScreen : public UserModeScreen {
+class ScanSettingsScreen : public ModeScreen {
  public:
-  ScanSettingsScreen(OptionContext& context, int mode) : UserModeScreen(context, mode, 2) {}
+  ScanSettingsScreen(OptionContext& context, int mode)
+      : ModeScreen(context, mode, LayoutOf(mode, 2)) {}
 
  protected:
   enum Item { kScanEnable = 1, kScanList, kScanSquelch, kTalkback };
@@ -302,7 +155,6 @@ class ScanSettingsScreen : public UserModeScreen {
   }
 
  private:
-  int Bits(ModeBits bits) const { return ReadModeBits(Plug(), mode_, bits); }
   // The scan plan of this mode; the screen is drawn again afterwards.
   void OpenScanList() {
     ScanListEditor(context_, mode_, UserModeLimit(Plug()));
@@ -314,9 +166,10 @@ class ScanSettingsScreen : public UserModeScreen {
 
 // Screen 3: the per-mode values of the mode-slaved option settings, under
 // a heading per option family.
-class SlavedSettingsScreen : public UserModeScreen {
+class SlavedSettingsScreen : public ModeScreen {
  public:
-  SlavedSettingsScreen(OptionContext& context, int mode) : UserModeScreen(context, mode, 3) {}
+  SlavedSettingsScreen(OptionContext& context, int mode)
+      : ModeScreen(context, mode, LayoutOf(mode, 3)) {}
 
   static constexpr int kFirstValueRow = 2;
 
@@ -404,30 +257,11 @@ constexpr CopyPrompt kCopyPrompt = {
     69, false,
 };
 
-void CopyModeTo(OptionContext& context, int mode, int target) {
-  CopyModeRecord(context.plug, mode, target);
-  if (context.options.AdvancedEncryption) {
-    WriteAdvancedModeValue(context.plug, target, ReadAdvancedModeValue(context.plug, mode));
-  }
-}
-
 }  // namespace
 
 void CopyMode(OptionContext& context, int mode) {
-  CodePlug& plug = context.plug;
-  const int users = UserModeLimit(plug);
-  const std::optional<int> target =
-      AskCopyTarget(context.host.console, plug, FrameOf(mode), kCopyPrompt, users);
-  if (target) {
-    if (*target == kAllModes) {
-      for (int m = 1; m <= users; ++m) CopyModeTo(context, mode, m);
-    } else {
-      CopyModeTo(context, mode, *target);
-    }
-    CleanCodeList(plug);
-  }
-  NormalVideo(context.host.console);
-  context.host.console.Clear();
+  CopyModeRecordPrompted(context, FrameOf(mode), kCopyPrompt, mode,
+                         {1, UserModeLimit(context.plug)}, context.options.AdvancedEncryption);
 }
 
 void UserModeEditor(OptionContext& context) {

@@ -379,6 +379,17 @@ std::optional<FrequencyField> EncodeFrequency(const CodePlug& plug, Direction di
                                   kFieldPresent | spur);
   field.f1 = static_cast<uint8_t>((pi & 0x3FC) / 4);
   field.f0 = static_cast<uint8_t>((pi & 3) * 64 + ai);
+
+  // The steps above truncate, so a value the field cannot hold (one so far
+  // below the band that the prescaler count would be negative, or one a
+  // hair off a channel) would come out as another frequency. Only a field
+  // that decodes to the value given is returned; band 12 keeps its one
+  // rounding, an odd multiple of 6.25 kHz to the 12.5 kHz step below it.
+  Frequency expected = f;
+  if (band->synth == Synth::Fine12 && (n + kWholeNudge).Trunc() % 2 != 0) {
+    expected = f - Frequency::FromMillihertz(side.sign * kStep625);
+  }
+  if (DecodeFrequency(plug, field, direction) != expected) return std::nullopt;
   return field;
 }
 

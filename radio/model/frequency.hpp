@@ -129,7 +129,9 @@ Frequency DecodeFrequency(const CodePlug& plug, FrequencyField field, Direction 
 // The field for f in the plug's band, or no value when f lies on no channel
 // of the band's steps, when its division values do not fit the field, or
 // when the band index is outside 1..12. A value below 1 Hz gives the blank
-// field.
+// field. Every field returned decodes to f, except that band 12 stores an
+// odd multiple of 6.25 kHz (in synthesizer terms) at the 12.5 kHz step
+// below it.
 std::optional<FrequencyField> EncodeFrequency(const CodePlug& plug, Direction direction,
                                               Frequency f);
 

@@ -12,6 +12,7 @@
 #include "common/link/eeprom_transfer.hpp"
 #include "host/dos_files.hpp"
 #include "radio/editors/operator_mpl_editor.hpp"
+#include "radio/editors/option_mode_editor.hpp"
 #include "radio/editors/radio_settings_editor.hpp"
 #include "radio/editors/system_configuration.hpp"
 #include "radio/editors/user_mode_editor.hpp"
@@ -55,6 +56,7 @@ constexpr int kPublicAddressLine = 4;
 constexpr int kPttIdLine = 9;
 constexpr int kSingleToneLine = 11;
 constexpr int kUserModeLine = 15;
+constexpr int kOptionModeLine = 16;
 constexpr int kOutputSelectionLine = 17;
 constexpr int kInputSelectionLine = 18;
 constexpr int kExitLine = 19;
@@ -427,6 +429,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kUserModeLine:
       UserModeEditor(context);
+      break;
+    case kOptionModeLine:
+      OptionModeEditor(context);
       break;
     case kOutputSelectionLine:
       OutputSelection(program);

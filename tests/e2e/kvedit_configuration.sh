@@ -13,7 +13,6 @@ e2e_init kvedit_configuration
 BIN=$(cd "${1:?usage: kvedit_configuration.sh BINDIR}" && pwd) || e2e_fail "no directory $1"
 
 readonly IMAGE_SIZE=8192
-readonly DATA_FILE_SIZE=8908
 readonly WIDTH=24
 
 # Configuration items are on row item + 2; the highlight starts at column 8.
@@ -153,29 +152,16 @@ e2e_kvedit_menu_move 10 Down 14
 menu_line_opens refused
 e2e_kvedit_menu_move 14 Down 16
 e2e_send N
-sleep 0.3
-e2e_capture | grep -q "Zero data modes selected." && e2e_fail "line 16 found no option modes"
+e2e_wait_at 30 1 "OPTION MODE : 1"
+e2e_send Q
+e2e_wait_at 1 1 "SYSTEM MENU"
+e2e_wait_style 9 19 0 7 0
 
 # OUTPUT SELECTION, S: the code plug goes to CONFIG.KVD.
 e2e_kvedit_menu_move 16 Down 17
-e2e_send N
-e2e_wait_for "S  to Save a data file on disk"
-e2e_send S
-e2e_wait_for "Enter radio description (Customer name, Date , Order #, etc...)"
-e2e_type "configured by e2e"
-e2e_send Enter
-e2e_wait_for "Is this description correct?  (Y/N)"
-e2e_send Y
-e2e_wait_for "Enter output file name"
-e2e_type "config"
-e2e_send Enter
-e2e_wait_at 1 1 "SYSTEM MENU"
-
-saved=$(find "$work" -maxdepth 1 -iname config.kvd -print -quit)
-[[ -n $saved ]] || e2e_fail "no CONFIG.KVD in the working directory: $(ls "$work")"
-size=$(stat -c %s "$saved")
-((size == DATA_FILE_SIZE)) || e2e_fail "the saved data file has $size bytes, want $DATA_FILE_SIZE"
-read -r -d '' -a file < <(od -An -v -tu1 "$saved")
+e2e_kvedit_save config "configured by e2e"
+e2e_kvedit_read_saved "$work" config
+file=("${E2E_SAVED[@]}")
 ((file[0] == 1)) || e2e_fail "the saved size class is ${file[0]}, want 1 (2K)"
 image=("${file[@]:1:IMAGE_SIZE}")
 band=$((file[1 + IMAGE_SIZE] + file[2 + IMAGE_SIZE] * 256))

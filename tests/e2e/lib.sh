@@ -77,6 +77,19 @@
 #   e2e_kvedit_configure     On kvedit's SYSTEM CONFIGURATION screen after an
 #                            input: chooses the band 806-870 (Left) when none
 #                            is shown, then N and Y to its question.
+#   e2e_kvedit_save NAME DESCRIPTION
+#                            From kvedit's SYSTEM MENU with line 17 current:
+#                            OUTPUT SELECTION, S, the radio description (a
+#                            stored one is answered No and replaced), file
+#                            NAME; waits for the SYSTEM MENU again.
+#   e2e_kvedit_read_saved DIR NAME
+#                            Reads data file NAME.KVD (any case) from DIR,
+#                            8908 bytes, into the array E2E_SAVED (file byte
+#                            0 is the size class, image byte i is file byte
+#                            i + 1).
+#   e2e_expect_image_bytes WHAT OFFSET BYTE...
+#                            Image bytes OFFSET, OFFSET + 1, ... of E2E_SAVED
+#                            are BYTE...; WHAT names them in the failure.
 #
 # Outcome
 #   e2e_pass [MESSAGE]       exit 0
@@ -458,6 +471,47 @@ e2e_kvedit_configure() {
   e2e_wait_for "Are you sure that the information entered is correct ?"
   e2e_send Y
   e2e_wait_gone "SYSTEM CONFIGURATION"
+}
+
+e2e_kvedit_save() {
+  local name=$1 description=$2
+  e2e_send N
+  e2e_wait_for "S  to Save a data file on disk"
+  e2e_send S
+  e2e_wait_for "radio description"
+  if e2e_capture | grep -qF "Is this description correct?"; then
+    e2e_send N
+  fi
+  e2e_wait_for "Enter radio description (Customer name, Date , Order #, etc...)"
+  e2e_type "$description"
+  e2e_send Enter
+  e2e_wait_for "Is this description correct?  (Y/N)"
+  e2e_send Y
+  e2e_wait_for "Enter output file name"
+  e2e_type "$name"
+  e2e_send Enter
+  e2e_wait_at 1 1 "SYSTEM MENU"
+}
+
+e2e_kvedit_read_saved() {
+  local dir=$1 name=$2 saved size
+  saved=$(find "$dir" -maxdepth 1 -iname "$name.kvd" -print -quit)
+  [[ -n $saved ]] || e2e_fail "no $name.KVD in $dir: $(ls "$dir")"
+  size=$(stat -c %s "$saved")
+  ((size == 8908)) || e2e_fail "the saved data file has $size bytes, want 8908"
+  E2E_SAVED=()
+  read -r -d '' -a E2E_SAVED < <(od -An -v -tu1 "$saved")
+}
+
+e2e_expect_image_bytes() {
+  local what=$1 offset=$2 want got i=0
+  shift 2
+  for want in "$@"; do
+    got=${E2E_SAVED[offset + i + 1]}
+    ((got == want)) ||
+      e2e_fail "$what: image byte $(printf '0x%04X' $((offset + i))) is $(printf '0x%02X' "$got"), want $(printf '0x%02X' "$want")"
+    i=$((i + 1))
+  done
 }
 
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then

@@ -14,8 +14,6 @@ e2e_init user_mode_copy
 kvedit=${1:?usage: user_mode_copy.sh BIN_DIR}/kvedit
 work=$(e2e_workdir) || exit 1
 
-readonly IMAGE_SIZE=8192
-readonly DATA_FILE_SIZE=8908
 readonly USER_MODES=32
 readonly RECORD_WIDTH=24
 readonly CODE_LIST=0x0700
@@ -122,55 +120,19 @@ e2e_send Q
 e2e_wait_at 1 1 "SYSTEM MENU"
 e2e_wait_style 9 18 0 7 0
 e2e_kvedit_menu_move 15 Down 17
-e2e_send N
-e2e_wait_for "S  to Save a data file on disk"
-e2e_send S
-e2e_wait_for "radio description"
-if e2e_capture | grep -qF "Is this description correct?"; then
-  e2e_send N
-fi
-e2e_wait_for "Enter radio description (Customer name, Date , Order #, etc...)"
-e2e_type "user mode copy"
-e2e_send Enter
-e2e_wait_for "Is this description correct?  (Y/N)"
-e2e_send Y
-e2e_wait_for "Enter output file name"
-e2e_type "copied"
-e2e_send Enter
-e2e_wait_at 1 1 "SYSTEM MENU"
+e2e_kvedit_save copied "user mode copy"
+e2e_kvedit_read_saved "$work" copied
 
-saved=$(find "$work" -maxdepth 1 -iname copied.kvd -print -quit)
-[[ -n $saved ]] || e2e_fail "no COPIED.KVD in the working directory: $(ls "$work")"
-size=$(stat -c %s "$saved")
-((size == DATA_FILE_SIZE)) || e2e_fail "the saved data file has $size bytes, want $DATA_FILE_SIZE"
-declare -a file
-read -r -d '' -a file < <(od -An -v -tu1 "$saved")
-
-# Image byte i is file byte i + 1 (after the size class).
-image_byte() { echo "${file[$1 + 1]}"; }
-
-expect_bytes() {
-  local what=$1 offset=$2 got
-  shift 2
-  local want i=0
-  for want in "$@"; do
-    got=$(image_byte $((offset + i)))
-    ((got == want)) ||
-      e2e_fail "$what: image byte $(printf '0x%04X' $((offset + i))) is $(printf '0x%02X' "$got"), want $(printf '0x%02X' "$want")"
-    i=$((i + 1))
-  done
-}
-
-((file[0] == 1)) || e2e_fail "the saved size class is ${file[0]}, want 1 (2K)"
+((E2E_SAVED[0] == 1)) || e2e_fail "the saved size class is ${E2E_SAVED[0]}, want 1 (2K)"
 for ((m = 1; m <= USER_MODES; m++)); do
   record=$((256 + (m - 1) * RECORD_WIDTH))
   # Receive 851.0125, transmit 806.0125, code list entry 17.
-  expect_bytes "mode $m" "$record" 0x19 0x4E 0x99 0xCA 0x52 0xB9 17
+  e2e_expect_image_bytes "mode $m" "$record" 0x19 0x4E 0x99 0xCA 0x52 0xB9 17
 done
 # One entry: receive PL 1Z (97 EB), transmit PL 1Z (86 EB); nothing after it.
-expect_bytes "the code list count" 31 1
-expect_bytes "code list entry 17" $((CODE_LIST + 16 * 4)) 0x97 0xEB 0x86 0xEB
-expect_bytes "code list entry 18" $((CODE_LIST + 17 * 4)) 0 0 0 0
+e2e_expect_image_bytes "the code list count" 31 1
+e2e_expect_image_bytes "code list entry 17" $((CODE_LIST + 16 * 4)) 0x97 0xEB 0x86 0xEB
+e2e_expect_image_bytes "code list entry 18" $((CODE_LIST + 17 * 4)) 0 0 0 0
 
 # Line 19: exit.
 e2e_kvedit_menu_move 17 Down 19

@@ -36,15 +36,22 @@ constexpr const char* kHideCursor = "\033[?25l";
 constexpr const char* kShowCursor = "\033[?25h";
 
 // A pseudo-terminal whose output side is read continuously, so the backend
-// never waits on a full buffer.
+// never waits on a full buffer. A test that forks makes it with
+// Start::Later and starts reading after the fork: a child forked while
+// another thread runs can inherit a lock that thread held (the allocator's)
+// and block on it for ever.
 class Pty {
  public:
-  explicit Pty(int columns = 80, int rows = 25) {
+  enum class Start { Now, Later };
+  explicit Pty(int columns = 80, int rows = 25, Start start = Start::Now) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
     ok_ = openpty(&master_, &slave_, nullptr, nullptr, &size) == 0;
-    if (ok_) reader_ = std::thread([this] { Read(); });
+    if (start == Start::Now) StartReading();
+  }
+  void StartReading() {
+    if (ok_ && !reader_.joinable()) reader_ = std::thread([this] { Read(); });
   }
   ~Pty() {
     stop_ = true;
@@ -483,7 +490,7 @@ TEST_F(NcursesTerminalTest, AWaitForAKeyHoldsWhileTheTerminalIsTooSmall) {
 // signal takes its normal course.
 TEST(NcursesTerminalSignals, GiveTheTerminalBackThenEndAsTheSignalWould) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) {
-    Pty pty;
+    Pty pty(80, 25, Pty::Start::Later);
     if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal available";
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -500,6 +507,7 @@ TEST(NcursesTerminalSignals, GiveTheTerminalBackThenEndAsTheSignalWould) {
       raise(sig);
       _exit(4);
     }
+    pty.StartReading();
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot open terminal";
@@ -518,7 +526,7 @@ TEST(NcursesTerminalSignals, GiveTheTerminalBackThenEndAsTheSignalWould) {
 // Stopped (kill -TSTP), the program gives the terminal back; continued, it
 // takes it again and draws the whole screen anew.
 TEST(NcursesTerminalSignals, StopGivesTheTerminalBackAndContinueRedraws) {
-  Pty pty;
+  Pty pty(80, 25, Pty::Start::Later);
   if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal available";
   pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -539,6 +547,7 @@ TEST(NcursesTerminalSignals, StopGivesTheTerminalBackAndContinueRedraws) {
     terminal.reset();
     _exit(0);
   }
+  pty.StartReading();
   auto wait_for = [&](int options, int& status) {
     auto deadline = std::chrono::steady_clock::now() + 5s;
     while (std::chrono::steady_clock::now() < deadline) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using sim::Fault;
@@ -16,6 +18,7 @@ TEST(FaultPlan, ParsesSpecifications) {
     int first, count, value, units;
     double rate;
     int address;  // -1: none
+    int pattern = -1;
   };
   const Case cases[] = {
       {"no-reply", Fault::NoReply, 0, 1, -1, 0, 0, -1},
@@ -28,6 +31,10 @@ TEST(FaultPlan, ParsesSpecifications) {
       {"missing-echo", Fault::MissingEcho, 0, 1, -1, 0, 0, -1},
       {"bad-check", Fault::BadReplyCheck, 0, 1, -1, 0, 0, -1},
       {"write-refused,rate=1", Fault::WriteRefused, 0, 1, -1, 0, 1.0, -1},
+      {"bit-flip,at=7,value=13,pattern=0x02", Fault::BitFlip, 7, 1, 13, 0, 0, -1, 2},
+      {"doubled-byte,rate=0.05", Fault::DoubledByte, 0, 1, -1, 0, 0.05, -1},
+      {"dropped-byte,address=8B2A,value=9", Fault::DroppedByte, 0, 1, 9, 0, 0, 0x8B2A},
+      {"garbled-byte,count=0,pattern=0", Fault::GarbledByte, 0, 0, -1, 0, 0, -1, 0},
   };
   for (const auto& c : cases) {
     FaultRule rule;
@@ -39,13 +46,16 @@ TEST(FaultPlan, ParsesSpecifications) {
     EXPECT_EQ(rule.units, c.units) << c.text;
     EXPECT_DOUBLE_EQ(rule.rate, c.rate) << c.text;
     EXPECT_EQ(rule.address ? int(*rule.address) : -1, c.address) << c.text;
+    EXPECT_EQ(rule.pattern, c.pattern) << c.text;
   }
 }
 
 TEST(FaultPlan, RefusesBadSpecifications) {
-  for (const char* text : {"", "no-such", "no-reply,at", "no-reply,at=-1", "no-reply,rate=0",
-                           "no-reply,rate=1.5", "no-reply,rate=x", "no-reply,address=10000",
-                           "no-reply,value=256", "no-reply,colour=red", "no-reply,at=3x"}) {
+  for (const char* text :
+       {"", "no-such", "no-reply,at", "no-reply,at=-1", "no-reply,rate=0", "no-reply,rate=1.5",
+        "no-reply,rate=x", "no-reply,address=10000", "no-reply,value=256", "no-reply,colour=red",
+        "no-reply,at=3x", "bit-flip,pattern=0", "dropped-byte,value=15", "no-reply,pattern=1",
+        "garbled-byte,pattern=256"}) {
     FaultRule rule;
     EXPECT_NE(sim::ParseFaultRule(text, rule), "") << text;
   }
@@ -88,6 +98,34 @@ TEST(FaultPlan, RatesAreRoughlyKeptAndRepeatable) {
   };
   EXPECT_NEAR(count(1), 1000, 150);
   EXPECT_EQ(count(1), count(1));
+}
+
+TEST(FaultPlan, NoiseDrawsItsByteAndPatternOnlyWhenNotGiven) {
+  sim::FaultPlan plan;
+  plan.Seed(3);
+  plan.Add(FaultRule{.fault = Fault::BitFlip, .count = 0, .rate = 1});
+  plan.Add(FaultRule{.fault = Fault::GarbledByte, .count = 0, .value = 12, .pattern = 0x5A});
+  plan.Add(FaultRule{.fault = Fault::DroppedByte, .count = 0, .address = 0x8000, .value = 3});
+  plan.Add(FaultRule{.fault = Fault::NoReply, .count = 0});
+  std::vector<int> positions;
+  for (int frame = 0; frame < 200; ++frame) {
+    const std::vector<sim::NoiseHit> hits = plan.Noise(frame, std::nullopt);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].fault, Fault::BitFlip);
+    // One bit of one of the 15 bytes of the exchange.
+    EXPECT_TRUE(hits[0].flip != 0 && (hits[0].flip & (hits[0].flip - 1)) == 0);
+    positions.push_back(hits[0].position);
+    EXPECT_EQ(hits[1].position, 12);
+    EXPECT_EQ(hits[1].replacement, std::optional<uint8_t>(0x5A));
+  }
+  EXPECT_EQ(*std::min_element(positions.begin(), positions.end()), 0);
+  EXPECT_EQ(*std::max_element(positions.begin(), positions.end()), sim::kNoisePositions - 1);
+  // The address rule is asked once the address is known, and only then.
+  const std::vector<sim::NoiseHit> at = plan.Noise(7, 0x8000);
+  ASSERT_EQ(at.size(), 1u);
+  EXPECT_EQ(at[0].fault, Fault::DroppedByte);
+  EXPECT_EQ(at[0].rule, 2u);
+  EXPECT_TRUE(plan.Noise(8, 0x8001).empty());
 }
 
 }  // namespace

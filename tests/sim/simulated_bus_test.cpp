@@ -119,4 +119,78 @@ TEST(SimulatedBus, DemoImagesCarryTheirSizeWords) {
   EXPECT_EQ(sim::DemoEncryptionBoardImage()[0], 1);
 }
 
+// What the PC receives for one read frame when noise hits one byte of its
+// exchange: bytes 0-4 on their way to the bus (the devices and the echo see
+// the same), 5-9 their echoes, 10-14 the reply.
+struct NoiseCase {
+  const char* name;
+  sim::Fault fault;
+  int position;
+  int pattern;
+  bool decoded;  // the radio saw the read frame
+  std::vector<uint8_t> received;
+};
+
+void PrintTo(const NoiseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NoiseOnAReadFrame : public testing::TestWithParam<NoiseCase> {};
+
+TEST_P(NoiseOnAReadFrame, ChangesWhatItHits) {
+  const NoiseCase& c = GetParam();
+  sim::SimulatedBus bus;
+  std::vector<uint8_t> memory(2048, 0);
+  memory[0x10] = 0x77;
+  bus.Add(sim::MakeRadio(memory));
+  bus.Faults().Add(
+      sim::FaultRule{.fault = c.fault, .first = 1, .value = c.position, .pattern = c.pattern});
+  Feeder pc{bus};
+  pc.Send(Frame(0x0001, BusSelectCode::kRadio, BusFrame::kControlCommand));
+  pc.Received(pc.now);
+  pc.Send(Frame(0x8010, 0, BusFrame::kControlRead));
+  EXPECT_EQ(pc.Received(pc.now + 100 * kChar), c.received);
+  EXPECT_EQ(bus.Frames().size(), c.decoded ? 2u : 1u);
+  EXPECT_EQ(bus.Faults().Rules()[0].fired, 1);
+  if (c.decoded) EXPECT_NE(bus.Frames().back().text.find("(noise: "), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Noise, NoiseOnAReadFrame,
+    testing::Values(
+        NoiseCase{"FlippedReplyData",
+                  sim::Fault::BitFlip,
+                  12,
+                  0x01,
+                  true,
+                  {0x80, 0x10, 0x00, 0x87, 0xE5, 0x80, 0x10, 0x76, 0x07, 0x8F}},
+        NoiseCase{"DoubledCheckByteEcho",
+                  sim::Fault::DoubledByte,
+                  9,
+                  -1,
+                  true,
+                  {0x80, 0x10, 0x00, 0x87, 0xE5, 0xE5, 0x80, 0x10, 0x77, 0x07, 0x8F}},
+        NoiseCase{"DroppedFirstReplyByte",
+                  sim::Fault::DroppedByte,
+                  10,
+                  -1,
+                  true,
+                  {0x80, 0x10, 0x00, 0x87, 0xE5, 0x10, 0x77, 0x07, 0x8F}},
+        NoiseCase{"GarbledFirstEcho",
+                  sim::Fault::GarbledByte,
+                  5,
+                  0x55,
+                  true,
+                  {0x55, 0x10, 0x00, 0x87, 0xE5, 0x80, 0x10, 0x77, 0x07, 0x8F}},
+        // Lost or changed on the way to the bus: the radio sees no frame.
+        NoiseCase{
+            "DroppedControlByte", sim::Fault::DroppedByte, 3, -1, false, {0x80, 0x10, 0x00, 0xE5}},
+        NoiseCase{"FlippedDataByte",
+                  sim::Fault::BitFlip,
+                  2,
+                  0x01,
+                  false,
+                  {0x80, 0x10, 0x01, 0x87, 0xE5}}),
+    [](const testing::TestParamInfo<NoiseCase>& info) { return info.param.name; });
+
 }  // namespace

@@ -137,6 +137,26 @@ TEST(BusTransaction, NothingEchoingEndsAtTheFirstTimeOut) {
   EXPECT_TRUE(link.ports.Port(2).IsOpen());
 }
 
+TEST(BusTransaction, ALostEchoIsAPowerFaultOnlyUntilTheLineHasAnswered) {
+  // Nothing back since the port was opened: status 8 at once, no retry.
+  SimulatedLink link;
+  link.bus.Faults().Add(FaultRule{.fault = Fault::MissingEcho, .count = 1, .value = 0});
+  link.Run(BusOp::OpenPort);
+  EXPECT_EQ(link.Run(BusOp::SelectRadio), kBusNoEcho);
+  EXPECT_EQ(link.bus.FramesStarted(), 1);
+  // The next select is answered; then the same loss is retried.
+  EXPECT_EQ(link.Run(BusOp::SelectRadio), kBusComplete);
+  link.bus.Faults().Add(FaultRule{.fault = Fault::MissingEcho, .first = 2, .count = 1});
+  EXPECT_EQ(link.Run(BusOp::SelectRadio), kBusComplete);
+  EXPECT_EQ(link.bus.FramesStarted(), 4);
+  // Opening the port again starts from nothing heard.
+  link.Run(BusOp::ClosePort);
+  link.Run(BusOp::OpenPort);
+  link.bus.Faults().Add(FaultRule{.fault = Fault::MissingEcho, .first = 4, .count = 1});
+  EXPECT_EQ(link.Run(BusOp::SelectRadio), kBusNoEcho);
+  EXPECT_EQ(link.bus.FramesStarted(), 5);
+}
+
 TEST(BusTransaction, CalibrateKeepsBit15AndWritesTheDelayCount) {
   struct Case {
     uint16_t before;
@@ -181,7 +201,7 @@ struct FaultCase {
   bool write;
   uint16_t status;
   int value = -1;
-  int passing_frames = 3;  // 0: the fault is not retried
+  int passing_frames = 3;
 };
 
 class FaultTable : public testing::TestWithParam<FaultCase> {};
@@ -222,13 +242,6 @@ TEST_P(FaultTable, ForGoodGivesItsStatus) {
 TEST_P(FaultTable, PassingIsRetriedToSuccess) {
   const FaultCase& c = GetParam();
   SimulatedLink link;
-  if (c.passing_frames == 0) {
-    // Not retried: one missing echo ends the transaction at once.
-    link.bus.Faults().Add(FaultRule{.fault = c.fault, .first = 1, .count = 1, .value = c.value});
-    EXPECT_EQ(RunOneTransfer(link, c.write), c.status);
-    EXPECT_EQ(link.bus.FramesStarted(), 3);  // select, the one attempt, end
-    return;
-  }
   FaultRule rule{.fault = c.fault, .first = 1, .count = c.passing_frames, .value = c.value};
   if (c.fault == Fault::BusyStuck) {
     rule.count = 1;
@@ -252,7 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FaultCase{"WrongEchoByte0", Fault::WrongEcho, false, kBusEchoMismatch, 0},
         FaultCase{"WrongEchoCheckByte", Fault::WrongEcho, true, kBusEchoMismatch, 4},
-        FaultCase{"MissingEcho", Fault::MissingEcho, false, kBusNoEcho, 2, 0},
+        // The select has come back, so a lost echo is line noise.
+        FaultCase{"MissingFirstEcho", Fault::MissingEcho, false, kBusNoEcho, 0},
+        FaultCase{"MissingEchoOfByte2", Fault::MissingEcho, true, kBusNoEcho, 2},
         FaultCase{"WrongReplyControl", Fault::WrongReplyControl, false, kBusWrongReplyControl},
         FaultCase{"ShortReply", Fault::ShortReply, false, kBusIncompleteReply, 3},
         FaultCase{"OneByteReply", Fault::ShortReply, false, kBusIncompleteReply, 1},
@@ -397,6 +412,86 @@ TEST(BusTransaction, WholeRadioRoundTripWithRandomFaults) {
   int fired = 0;
   for (const auto& rule : link.bus.Faults().Rules()) fired += rule.fired;
   EXPECT_GT(fired, 100);
+}
+
+// Line noise that shifts the reply window by a byte. The replayed case: the
+// read frame 8B 2A 00 87 28 has the echo of its check byte doubled and the
+// reply 8B 2A 07 07 67 bit 1 of its control byte flipped, so the PC
+// receives 28 | 28 8B 2A 07 05 | 67, a window whose check byte and control
+// byte both pass with 2A in the data position. Only the byte left over after
+// it tells that it was not the reply.
+struct ShiftedWindowCase {
+  const char* name;
+  uint16_t first;  // the read starts here; the noise hits 0x8B2A
+  uint16_t count;
+};
+
+void PrintTo(const ShiftedWindowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ShiftedReplyWindow : public testing::TestWithParam<ShiftedWindowCase> {};
+
+TEST_P(ShiftedReplyWindow, IsNeverTakenForTheReply) {
+  const ShiftedWindowCase& c = GetParam();
+  SimulatedLink link;
+  link.Radio().Memory()[0x0B2A] = 0x07;
+  link.bus.Faults().Add(FaultRule{.fault = Fault::DoubledByte, .address = 0x8B2A, .value = 9});
+  link.bus.Faults().Add(
+      FaultRule{.fault = Fault::BitFlip, .address = 0x8B2A, .value = 13, .pattern = 0x02});
+  link.Run(BusOp::OpenPort);
+  ASSERT_EQ(link.Run(BusOp::SelectRadio), kBusComplete);
+  EXPECT_EQ(link.Run(BusOp::ReadBytes, c.first, c.count), kBusComplete);
+  for (int i = 0; i <= c.count; ++i) {
+    EXPECT_EQ(link.context.buffer[i], link.Radio().Memory()[c.first - 0x8000 + i]) << i;
+  }
+  // Both faults hit the first read of 0x8B2A, which had to be read again.
+  for (const FaultRule& rule : link.bus.Faults().Rules()) EXPECT_EQ(rule.fired, 1);
+  EXPECT_EQ(FramesTo(link.bus, 0x8B2A, 0x87).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Noise, ShiftedReplyWindow,
+                         testing::Values(ShiftedWindowCase{"LastFrameOfTheRead", 0x8B2A, 0},
+                                         ShiftedWindowCase{"FrameWithOneAfterIt", 0x8B2A, 1},
+                                         ShiftedWindowCase{"FrameWithOneBeforeIt", 0x8B29, 1}),
+                         [](const testing::TestParamInfo<ShiftedWindowCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST(BusTransaction, ALineThatAlwaysDoublesTheLastReplyByteStillEnds) {
+  // Every reply (or every reply from one address) is followed by a byte too
+  // many: no such reply can be trusted, and the read still ends.
+  struct Case {
+    uint16_t count;
+    std::optional<uint16_t> address;
+  };
+  for (const Case c : {Case{0, std::nullopt}, Case{3, std::nullopt}, Case{3, uint16_t{0x8001}}}) {
+    SimulatedLink link;
+    FaultRule rule{.fault = Fault::DoubledByte, .first = 1, .count = 0, .value = 14};
+    if (c.address)
+      rule = FaultRule{.fault = Fault::DoubledByte, .count = 0, .address = c.address, .value = 14};
+    link.bus.Faults().Add(rule);
+    link.Run(BusOp::OpenPort);
+    link.Run(BusOp::SelectRadio);
+    EXPECT_EQ(link.Run(BusOp::ReadBytes, 0x8000, c.count), kBusIncompleteReply) << c.count;
+    EXPECT_LE(link.bus.FramesStarted(), 1 + 2 * 10 + c.count) << c.count;
+    EXPECT_FALSE(link.Com1().Dtr());
+  }
+}
+
+TEST(BusTransaction, ReadingAFrameAgainForItsSuccessorCostsItNoAttempt) {
+  // 0x8000 needs five attempts; then the echo of 0x8001 fails five times,
+  // and each time 0x8000 is read again. Those reads are not its attempts.
+  SimulatedLink link;
+  link.bus.Faults().Add(FaultRule{.fault = Fault::NoReply, .count = 4, .address = 0x8000});
+  link.bus.Faults().Add(
+      FaultRule{.fault = Fault::WrongEcho, .count = 5, .address = 0x8001, .value = 2});
+  link.Run(BusOp::OpenPort);
+  link.Run(BusOp::SelectRadio);
+  EXPECT_EQ(link.Run(BusOp::ReadBytes, 0x8000, 1), kBusComplete);
+  EXPECT_EQ(link.context.buffer[0], link.Radio().Memory()[0]);
+  EXPECT_EQ(link.context.buffer[1], link.Radio().Memory()[1]);
+  EXPECT_EQ(FramesTo(link.bus, 0x8000, 0x87).size(), 5u + 5u);
 }
 
 TEST(BusTransaction, ReadingPastA2KRadioGetsNoReply) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "sim/simulated_bus.hpp"
 #include "sim/virtual_port.hpp"
 #include "tests/support/test_host.hpp"
+#include "tests/support/unseen_reply_damage.hpp"
 
 namespace {
 
@@ -234,6 +236,85 @@ TEST(ReadBoards, CopyTheBoardImages) {
   EXPECT_TRUE(std::equal(sig.begin(), sig.end(), rig.plug.SignallingBoardImage.begin()));
   EXPECT_TRUE(std::equal(crypt.begin(), crypt.end(), rig.plug.EncryptionBoardImage.begin()));
 }
+
+constexpr const char* kSignallingReadError = "Serial Bus Error Reading VKD1200 Option.";
+constexpr const char* kEncryptionReadError = "Serial Bus Error Reading Advanced Voxshroud Option.";
+constexpr const char* kEncryptionUpgrade =
+    "Read/Write to this Advanced Voxshroud version requires an ZRT upgrade";
+
+// A board read that line noise damaged beyond what the bus check byte sees.
+// The board's own check bytes, and a second read, decide what is taken.
+struct BoardNoiseCase {
+  const char* name;
+  bool encryption;
+  bool checked;                   // the board holds the check bytes programming stores
+  int damaged = -1;               // the image byte the first read gets wrong
+  const char* message = nullptr;  // the failure, if the read fails
+  int reads = 0;                  // bytes read from the board
+};
+
+void PrintTo(const BoardNoiseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BoardReadUnderNoise : public testing::TestWithParam<BoardNoiseCase> {};
+
+TEST_P(BoardReadUnderNoise, TakesOnlyWhatTheBoardHolds) {
+  const BoardNoiseCase& c = GetParam();
+  Rig rig;
+  const char* name = c.encryption ? sim::kEncryptionBoardName : sim::kSignallingBoardName;
+  std::vector<uint8_t>& memory = rig.Device(name).Memory();
+  memory = Pattern(static_cast<int>(memory.size()), 9);
+  if (c.encryption) {
+    memory[0] = 1;
+    memory[2] = 40;
+    memory[11] = 60;
+    memory[60] = 9;
+    memory[511] = 100;
+    if (c.checked) ASSERT_TRUE(StoreEncryptionBoardChecks(memory));
+    ASSERT_EQ(EncryptionBoardChecksAgree(memory), c.checked);
+  } else {
+    memory[1] = 0x2F;
+    if (c.checked) ASSERT_TRUE(StoreSignallingBoardCheck(memory, true));
+    ASSERT_EQ(SignallingBoardCheckAgrees(memory), c.checked);
+  }
+  const uint16_t base = c.encryption ? BusMap::kEncryptionBoardBase : BusMap::kSignallingBoardBase;
+  if (c.damaged >= 0) {
+    DamageReplyUnseen(rig.bus.Faults(), static_cast<uint16_t>(base + c.damaged),
+                      static_cast<uint8_t>(memory[c.damaged] ^ 0x21));
+  }
+  std::span<uint8_t> image = c.encryption ? std::span<uint8_t>(rig.plug.EncryptionBoardImage)
+                                          : std::span<uint8_t>(rig.plug.SignallingBoardImage);
+  if (c.encryption) {
+    ReadEncryptionBoard(rig.transfer, image, rig.flags);
+  } else {
+    ReadSignallingBoard(rig.transfer, image, rig.flags);
+  }
+  EXPECT_EQ(rig.flags.TransferFailed, c.message != nullptr) << rig.Message();
+  if (c.message != nullptr) {
+    EXPECT_TRUE(rig.MessageIs(c.message)) << rig.Message();
+  } else {
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), image.begin()));
+  }
+  EXPECT_EQ(rig.Device(name).Log().reads, c.reads);
+  for (const sim::FaultRule& rule : rig.bus.Faults().Rules()) EXPECT_EQ(rule.fired, 1);
+  EXPECT_TRUE(rig.PortClosedAgain());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, BoardReadUnderNoise,
+    testing::Values(
+        BoardNoiseCase{"SignallingClean", false, true, -1, nullptr, 120},
+        BoardNoiseCase{"SignallingDamaged", false, true, 10, nullptr, 240},
+        BoardNoiseCase{"SignallingUncheckedReadsTwice", false, false, -1, nullptr, 240},
+        BoardNoiseCase{"SignallingUncheckedDamaged", false, false, 70, kSignallingReadError, 240},
+        BoardNoiseCase{"EncryptionClean", true, true, -1, nullptr, 512},
+        BoardNoiseCase{"EncryptionDamagedInBlock1", true, true, 420, nullptr, 1024},
+        BoardNoiseCase{"EncryptionUncheckedReadsTwice", true, false, -1, nullptr, 1024},
+        BoardNoiseCase{"EncryptionUncheckedDamaged", true, false, 5, kEncryptionReadError, 1024},
+        // Refused on the first read, as a board of a later version is.
+        BoardNoiseCase{"EncryptionDamagedVersion", true, true, 0, kEncryptionUpgrade, 256}),
+    [](const testing::TestParamInfo<BoardNoiseCase>& info) { return info.param.name; });
 
 TEST(SignallingBoardCheck, StandardAndSmartStatusRanges) {
   std::vector<uint8_t> board = Pattern(120, 3);

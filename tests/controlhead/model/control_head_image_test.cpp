@@ -31,7 +31,7 @@ struct BlankCase {
 
 class BlankImageTest : public ::testing::TestWithParam<BlankCase> {};
 
-TEST_P(BlankImageTest, HeaderPointersAndUnitRecordOfTheSizeAndUnit) {
+TEST_P(BlankImageTest, HeaderPointersAndUnitRecord) {
   const BlankCase& c = GetParam();
   const ControlHeadImage image = BlankHead(c.size, c.unit);
   EXPECT_EQ(ImageBytes(image, 0, 8), c.header_start);
@@ -115,7 +115,7 @@ TEST_P(BlankImageTest, TablesHoldTheTemplateAndTheRestIsZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SizesAndUnits, BlankImageTest,
+    Heads, BlankImageTest,
     ::testing::Values(BlankCase{"TwoKFront",
                                 HeadSize::TwoK,
                                 HeadUnit::Front,

@@ -18,6 +18,7 @@
 #include "sim/virtual_port.hpp"
 #include "tests/support/power_warning_cases.hpp"
 #include "tests/support/test_host.hpp"
+#include "tests/support/unseen_reply_damage.hpp"
 
 namespace map = ControlHeadMap;
 
@@ -136,6 +137,7 @@ TEST(HeadRead, FailuresReturnToTheInputSelectionWithTheirMessage) {
     std::vector<uint8_t> front;
     bool reachable;
     const char* message;
+    int damaged = -1;  // a byte line noise changes past the bus check byte
   };
   const Case cases[] = {
       {odd, true, "Unknown Eeprom size."},
@@ -143,9 +145,15 @@ TEST(HeadRead, FailuresReturnToTheInputSelectionWithTheirMessage) {
       {bad_sum, true, "Bad check sum. Can not enter data."},
       {with_good_sum(dek_units), true, "Bad check sum. Can not enter data."},
       {with_good_sum(lamp_pointer), true, "Bad check sum. Can not enter data."},
+      {Head(2048, false), true, "Bad check sum. Can not enter data.", 0x300},
   };
   for (const Case& c : cases) {
     HeadRig rig(c.front, Head(2048, true), c.reachable);
+    if (c.damaged >= 0) {
+      DamageReplyUnseen(rig.bus.Faults(),
+                        static_cast<uint16_t>(BusMap::kControlHeadBase + c.damaged),
+                        static_cast<uint8_t>(c.front[c.damaged] ^ 0x04));
+    }
     rig.t.terminal.Type("R").Type(" ").Type(" ");
     // The script runs out on the input selection, which is shown again.
     EXPECT_FALSE(rig.t.RunScript([&] { AcquireImage(*rig.program); })) << c.message;

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "common/files/screen_primitives.hpp"
-#include "tests/support/test_host.hpp"
+#include "host/dos_files.hpp"
+#include "tests/support/editor_fixture.hpp"
 
 namespace {
 
@@ -19,19 +20,10 @@ namespace map = CodePlugMap;
 
 constexpr CodeListEntry kPair{{0x90, 0x06}, {0x84, 0xA2}};  // PL XZ both ways
 
-class OperatorMplTest : public ::testing::Test {
+class OperatorMplTest : public EditorFixture {
  protected:
-  OperatorMplTest() {
-    BlankCodePlug(plug, kSize8K);
-    SetModeLimits(plug, kSize8K);
-    TakeWorkingCopies(plug);
-    plug.BandIndex = 8;
-    BuildCodeTables(codes);
-  }
-  void Run(const std::string& keys) {
-    t.terminal.Type(keys);
-    ASSERT_TRUE(t.RunScript([&] { OperatorMplEditor(context); })) << keys;
-  }
+  OperatorMplTest() : EditorFixture(kSize8K) {}
+  void Run(const std::string& keys) { ASSERT_TRUE(RunOn(t, keys, OperatorMplEditor)) << keys; }
   int Count() const { return plug.Byte(map::OperatorMplCount); }
   void FillPairs(int last) {
     for (int pair = 1; pair <= last; ++pair) WriteCodeListEntry(plug, pair, kPair);
@@ -40,13 +32,6 @@ class OperatorMplTest : public ::testing::Test {
     const int offset = CodeListEntryOffset(plug, n);
     return {plug.image.begin() + offset, plug.image.begin() + offset + kCodeEntryBytes};
   }
-
-  TestHost t;
-  CodePlug plug;
-  InstalledOptions options;
-  CodeTables codes;
-  bool mode_edit_started = false;
-  OptionContext context{t.host, plug, options, codes, mode_edit_started};
 };
 
 TEST_F(OperatorMplTest, CountWrapsAtBothEnds) {
@@ -58,12 +43,10 @@ TEST_F(OperatorMplTest, CountWrapsAtBothEnds) {
   const Case cases[] = {{0, "4", 16}, {16, "6", 0}, {3, "66", 5}, {5, "44", 3}, {0, "46", 0}};
   for (const Case& c : cases) {
     TestHost fresh;
-    OptionContext ctx{fresh.host, plug, options, codes, mode_edit_started};
     plug.Byte(map::OperatorMplCount) = c.stored;
-    fresh.terminal.Type(c.keys).Type("N");
     // With pairs the pair screen follows; N leaves it too.
-    if (c.count > 0) fresh.terminal.Type("N");
-    ASSERT_TRUE(fresh.RunScript([&] { OperatorMplEditor(ctx); })) << c.keys;
+    const std::string keys = std::string(c.keys) + (c.count > 0 ? "NN" : "N");
+    ASSERT_TRUE(RunOn(fresh, keys, OperatorMplEditor)) << c.keys;
     EXPECT_EQ(Count(), c.count) << int(c.stored) << " " << c.keys;
   }
 }
@@ -75,8 +58,7 @@ TEST_F(OperatorMplTest, CountScreenShowsTheCountAfterItsLabel) {
   EXPECT_FALSE(t.RunScript([&] { OperatorMplEditor(context); }));
   EXPECT_EQ(t.Text(1, 1, 23), "OPERATOR SELECTABLE MPL");
   EXPECT_EQ(t.Text(65, 1, 11), "H  for help");
-  EXPECT_EQ(t.Text(1, 10, 59),
-            "                NUMBER OF OPERATOR SELECT MPL CODES..... 8 ");
+  EXPECT_EQ(t.Text(1, 10, 59), "                NUMBER OF OPERATOR SELECT MPL CODES..... 8 ");
 }
 
 TEST_F(OperatorMplTest, PairsAboveTheCountAreClearedWhenTheCountScreenIsLeft) {
@@ -102,7 +84,11 @@ TEST_F(OperatorMplTest, CountZeroClearsEveryPairAndLeavesAtOnce) {
 TEST_F(OperatorMplTest, AStepOnAPairAsksTransmitThenReceive) {
   plug.Byte(map::OperatorMplCount) = 2;
   // Pair 2: transmit PL XZ (CSQ -> PL, Enter, the name), receive CSQ.
-  Run("N2" "6" "6\rXZ\r" "\r" "N");
+  Run("N2"
+      "6"
+      "6\rXZ\r"
+      "\r"
+      "N");
   EXPECT_EQ(EntryBytes(2), (std::vector<uint8_t>{0x00, 0x00, 0x84, 0xA2}));
   EXPECT_TRUE(ReadCodeListEntry(plug, 1).IsCsq());
   // The pair line shows the transmit code at 15 and the receive code at 29,
@@ -128,7 +114,11 @@ TEST_F(OperatorMplTest, AStoredCountAbove16NeverTouchesTheModesEntries) {
   // Shown as 16; the pair screen has 16 lines; a step on the last line (Up
   // from pair 1) edits pair 16.
   t.terminal.Type("N");
-  t.terminal.Type("8" "6" "6\rZZ\r" "\r");
+  t.terminal.Type(
+      "8"
+      "6"
+      "6\rZZ\r"
+      "\r");
   t.terminal.Type("N");
   ASSERT_TRUE(t.RunScript([&] { OperatorMplEditor(context); }));
   EXPECT_EQ(Count(), 16);
@@ -137,6 +127,40 @@ TEST_F(OperatorMplTest, AStoredCountAbove16NeverTouchesTheModesEntries) {
                                    plug.image.end());
   EXPECT_EQ(after, before);
   EXPECT_EQ(Trim(t.Row(22)), "");
+}
+
+TEST_F(OperatorMplTest, EachScreenShowsItsHelpSectionAndComesBack) {
+  host::DosFiles files;
+  if (!UseShippedTexts(t, files)) GTEST_SKIP() << "KV_SOURCE_DIR not set";
+  plug.Byte(map::OperatorMplCount) = 3;
+  // Help on the count screen, back, N; down to pair 2, help there, back, N.
+  Run("HNN2HNN");
+  const auto& shots = t.terminal.Snapshots();
+  ASSERT_GE(shots.size(), 7u);
+  const host::TextScreen& count_help = shots[1];
+  EXPECT_EQ(count_help.TextAt(19, 1, 38), "Press  N  to return to MPL PROGRAMMING");
+  EXPECT_EQ(count_help.At(19, 1).Foreground(), kWhite);
+  EXPECT_EQ(count_help.TextAt(6, 22, 69),
+            "\x1A - Increment number of codes           \x1B - Decrement number of codes");
+  EXPECT_EQ(Trim(count_help.TextAt(1, 22, 5)), "");
+  EXPECT_EQ(count_help.TextAt(30, 24, 21), "N - Go to next screen");
+  EXPECT_EQ(count_help.TextAt(1, 4, 35), "NUMBER OF OPERATOR SELECT MPL CODES");
+  EXPECT_EQ(count_help.At(1, 4).Foreground(), kLightGrey);
+  EXPECT_EQ(shots[2].TextAt(1, 10, 59),
+            "                NUMBER OF OPERATOR SELECT MPL CODES..... 3 ");
+
+  const host::TextScreen& pair_help = shots[5];
+  EXPECT_EQ(pair_help.TextAt(19, 1, 38), "Press  N  to return to MPL PROGRAMMING");
+  EXPECT_EQ(pair_help.TextAt(1, 22, 72),
+            "               \x19 - Cursor down                    \x18 - Cursor up         ");
+  EXPECT_EQ(pair_help.TextAt(30, 24, 21), "N - Go to next screen");
+  EXPECT_EQ(pair_help.TextAt(1, 4, 14), "MPL CODE PAIRS");
+  // Back on the pair screen with pair 2 current.
+  const host::TextScreen& back = shots[6];
+  EXPECT_EQ(back.TextAt(15, 5, 18), " TX            RX ");
+  EXPECT_EQ(back.At(15, 5).Foreground(), kLightGrey);
+  EXPECT_EQ(back.At(5, 7).Background(), kLightGrey);
+  EXPECT_EQ(back.At(5, 6).Background(), kBlack);
 }
 
 }  // namespace

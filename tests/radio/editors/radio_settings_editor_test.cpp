@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/files/screen_primitives.hpp"
-#include "tests/support/test_host.hpp"
+#include "tests/support/editor_fixture.hpp"
 
 namespace {
 
@@ -30,33 +30,23 @@ int CurrentItem(const host::TextScreen& screen) {
   return 0;
 }
 
-class RadioSettingsTest : public ::testing::Test {
+class RadioSettingsTest : public EditorFixture {
  protected:
   RadioSettingsTest() {
-    BlankCodePlug(plug, kSize2K);
-    SetModeLimits(plug, kSize2K);
-    TakeWorkingCopies(plug);
-    plug.BandIndex = 8;
     plug.Byte(map::UserModeCount) = 16;
     plug.Byte(map::TotalModeCount) = 16;
   }
   // Runs the screen on a fresh terminal over keys, then N.
   TestHost& Run(const std::string& keys) {
     runs.emplace_back(std::make_unique<TestHost>());
-    TestHost& t = *runs.back();
-    UseShippedTexts(t, files);
-    OptionContext context{t.host, plug, options, codes, mode_edit_started};
-    t.terminal.Type(keys).Type("N");
-    EXPECT_TRUE(t.RunScript([&] { RadioSettingsEditor(context); })) << keys;
-    return t;
+    TestHost& host = *runs.back();
+    UseShippedTexts(host, files);
+    EXPECT_TRUE(RunOn(host, keys + "N", RadioSettingsEditor)) << keys;
+    return host;
   }
 
   std::vector<std::unique_ptr<TestHost>> runs;
   host::DosFiles files;
-  CodePlug plug;
-  InstalledOptions options;
-  CodeTables codes;
-  bool mode_edit_started = false;
 };
 
 TEST_F(RadioSettingsTest, DrawsTheTitleHeadingsAndStartsOnHomeMode) {
@@ -139,12 +129,24 @@ TEST_F(RadioSettingsTest, EachItemStepsItsByteAndShowsIt) {
     plug.Byte(s.offset) = s.before;
     const int downs = s.item - 2 - (s.item > 9 ? 1 : 0);
     TestHost& t = Run(std::string(static_cast<size_t>(downs), '2') + s.key);
-    const std::string where = "item " + std::to_string(s.item) + " from " +
-                              std::to_string(s.before);
+    const std::string where =
+        "item " + std::to_string(s.item) + " from " + std::to_string(s.before);
     EXPECT_EQ(plug.Byte(s.offset), s.after) << where;
     const std::string shown = s.shown;
     EXPECT_EQ(t.Text(53, RowOf(s.item), static_cast<int>(shown.size())), shown) << where;
   }
+}
+
+TEST_F(RadioSettingsTest, ThreeDigitStoredNumbersKeepTheirTrailingBlank) {
+  // From a file or a radio: bytes the screen would never step to.
+  plug.Byte(map::HomeMode) = 120;
+  plug.Byte(map::AlertVolumeByte) = 200;
+  TestHost& t = Run("");
+  EXPECT_EQ(t.Text(53, RowOf(2), 5), " 120 ");
+  EXPECT_EQ(t.Text(53, RowOf(3), 5), " 200 ");
+  // The highlight of the current item covers the blank too.
+  EXPECT_EQ(t.console.Screen().At(57, RowOf(2)).Background(), kLightGrey);
+  EXPECT_EQ(t.console.Screen().At(58, RowOf(2)).Background(), kBlack);
 }
 
 TEST_F(RadioSettingsTest, HelpShowsTheFrameAndRedrawsWithTheSameItem) {
@@ -155,7 +157,13 @@ TEST_F(RadioSettingsTest, HelpShowsTheFrameAndRedrawsWithTheSameItem) {
   const host::TextScreen& help = shots[shots.size() - 2];
   EXPECT_EQ(help.TextAt(21, 1, 40), "Press  N  to return to RADIO PROGRAMMING");
   EXPECT_EQ(help.TextAt(30, 24, 21), "N - Go to next screen");
+  EXPECT_EQ(help.TextAt(1, 20, 73),
+            "     \x1A - Increment selected value            \x1B - Decrement selected value");
+  EXPECT_EQ(help.TextAt(1, 22, 74),
+            "     \x18 - Move cursor up one line             \x19 - Move cursor down one line");
+  EXPECT_EQ(help.At(6, 20).Foreground(), kWhite);
   EXPECT_EQ(help.TextAt(1, 4, 31), "MINIMUM ALERT TONE VOLUME LEVEL");
+  EXPECT_EQ(help.At(1, 4).Foreground(), kLightGrey);
   EXPECT_EQ(CurrentItem(t.console.Screen()), 3);
   EXPECT_EQ(t.Text(1, 1, 17), "RADIO PROGRAMMING");
 }

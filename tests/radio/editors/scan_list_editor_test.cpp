@@ -358,6 +358,23 @@ TEST_F(ScanListEditorTest, PriorityMarksWinOverTheListAndTheListHidesWhenOperato
   EXPECT_EQ(t.Text(35, 23, 46), "OPERATOR SELECT PARAMETERS : NP LIST" + std::string(10, ' '));
 }
 
+TEST_F(ScanListEditorTest, ListBitsPastA2KTableMarkNoCell) {
+  // A 2K code plug from a file with list bits for modes 33 .. 64, which the
+  // repair leaves alone (they are past the table): no box holds them, so no
+  // mark stands on the empty rows where boxes 3 and 4 would be.
+  plug = CodePlug{};
+  BlankCodePlug(plug, kSize2K);
+  SetModeLimits(plug, kSize2K);
+  TakeWorkingCopies(plug);
+  plug.BandIndex = 8;
+  Store(MakePlan(1, 0, {2, 33, 40, 64}));
+  t.terminal.Type("N").Type("N");
+  EXPECT_FALSE(Run(20));
+  const host::TextScreen& s = t.Screen();
+  EXPECT_EQ(MarkAt(s, 2), " NP");
+  for (int row = 13; row <= 22; ++row) EXPECT_EQ(Trim(s.RowText(row)), "") << "row " << row;
+}
+
 TEST_F(ScanListEditorTest, AMessageStaysUntilTheNextKey) {
   Store(MakePlan(0, 0, {}, true));
   t.terminal.Type("\r").Press(Right);

@@ -9,6 +9,7 @@ namespace map = CodePlugMap;
 namespace {
 
 struct BlankCase {
+  const char* name;
   uint8_t size_class;
   uint16_t size_word;
   uint16_t code_list_base;
@@ -56,8 +57,11 @@ TEST_P(BlankCodePlugTest, WritesTheDefaultsOfItsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlankCodePlugTest,
-                         ::testing::Values(BlankCase{kSize2K, 0x07FF, 0x0700, 32, 32},
-                                           BlankCase{kSize8K, 0x1FFF, 0x1E00, 64, 64}));
+                         ::testing::Values(BlankCase{"TwoK", kSize2K, 0x07FF, 0x0700, 32, 32},
+                                           BlankCase{"EightK", kSize8K, 0x1FFF, 0x1E00, 64, 64}),
+                         [](const testing::TestParamInfo<BlankCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(BlankCodePlug, KeepsEveryByteItDoesNotSet) {
   CodePlug plug;

@@ -8,6 +8,11 @@
 
 #include "tests/support/test_host.hpp"
 
+// Frequencies in failure messages as their MHz text.
+void PrintTo(const Frequency& f, std::ostream* os) {
+  *os << FormatMhz(f, 9) << " MHz";
+}
+
 namespace {
 
 constexpr Direction kRx = Direction::Receive;
@@ -155,6 +160,58 @@ TEST(EncodeFrequency, RefusesWhatTheFieldCannotHold) {
   EXPECT_FALSE(EncodeFrequency(PlugOfBand(1), kTx, Mhz("172.8")).has_value());
   EXPECT_FALSE(EncodeFrequency(PlugOfBand(1), kTx, Mhz("200")).has_value());
   EXPECT_FALSE(EncodeFrequency(PlugOfBand(5), kTx, Mhz("99999999")).has_value());
+}
+
+TEST(EncodeFrequency, RefusesWhatWouldDecodeToAnotherFrequency) {
+  // Far below band 2 the prescaler count would have to be negative; values
+  // a hair off a channel (more decimals than the entry field takes) would be
+  // stored as the channel.
+  struct Case {
+    int band;
+    Direction direction;
+    const char* mhz;
+  };
+  for (Case c :
+       {Case{2, kTx, "30.75"}, Case{5, kTx, "155.475000001"}, Case{8, kRx, "460.012500004"},
+        Case{1, kRx, "29.700000002"}, Case{12, kTx, "806.012500001"}}) {
+    SCOPED_TRACE(std::to_string(c.band) + " " + c.mhz);
+    EXPECT_FALSE(EncodeFrequency(PlugOfBand(c.band), c.direction, *ParseFrequency(c.mhz)));
+  }
+  // The field that would have been stored for 30.75 reads as 31.695; the
+  // field that holds 30.75 needs fine step 00, which the encoder never writes.
+  const CodePlug band2 = PlugOfBand(2);
+  EXPECT_EQ(DecodeFrequency(band2, FrequencyField{0x21, 0x00, 0xA3}, kTx), Mhz("31.695"));
+  EXPECT_EQ(DecodeFrequency(band2, FrequencyField{0x02, 0x06, 0x81}, kTx), Mhz("30.75"));
+}
+
+TEST(EncodeFrequency, EveryFieldItGivesDecodesToTheValueGiven) {
+  // Every band and direction, from far below to far above the bands, on a
+  // grid that meets both steps (1.25 kHz times 37), and a millihertz beside
+  // it. Band 12 stores an odd multiple of 6.25 kHz at the 12.5 kHz step
+  // below it, the one rounding the encoder makes.
+  constexpr int64_t kStride = 37 * 1'250'000;  // millihertz
+  constexpr int64_t kStep625 = 6'250'000;
+  long encoded = 0;
+  for (int band = 1; band <= 12; ++band) {
+    const CodePlug plug = PlugOfBand(band);
+    for (Direction d : {kRx, kTx}) {
+      for (int64_t m = kStride; m <= Mhz("1200").millihertz; m += kStride) {
+        for (int64_t off : {int64_t{0}, int64_t{1}}) {
+          const Frequency f = Frequency::FromMillihertz(m + off);
+          const std::optional<FrequencyField> field = EncodeFrequency(plug, d, f);
+          if (!field) continue;
+          ++encoded;
+          Frequency expected = f;
+          if (band == 12 && DecodeFrequency(plug, *field, d) != f) {
+            expected = f - Frequency::FromMillihertz(kStep625);
+          }
+          ASSERT_EQ(DecodeFrequency(plug, *field, d), expected)
+              << band << (d == kRx ? " rx " : " tx ") << FormatMhz(f, 9) << " " << Hex(*field);
+        }
+      }
+    }
+  }
+  EXPECT_GT(encoded, 100000);
 }
 
 // ---------------------------------------------------------------------------

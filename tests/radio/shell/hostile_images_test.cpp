@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -188,7 +190,16 @@ KeyScript RadioWayOut(const host::TextScreen& s) {
   // Every pair passed both ways (at most 16), then N.
   if (IsMplPairScreen(s)) return Down(16) + Up(16) + "N";
   if (ScreenShows(s, "Press  N  to return to SYSTEM MENU")) return "N";
-  return SharedWayOut(s);
+  if (const KeyScript shared = SharedWayOut(s); !shared.Empty()) return shared;
+  // An option screen (its help hint on row 1) or its help panel: N. A step
+  // may have opened a number entry that the visit's keys did not end; Enter
+  // (and, when what was typed is refused, a 1 and Enter) ends it first, and
+  // on the screen itself those keys only move the cursor.
+  if (s.TextAt(65, 1, 11) == "H  for help") return KeyScript("\r1\rN");
+  // A mode editor's screen: Q.
+  if (s.TextAt(35, 1, 12) == "USER MODE : " || s.TextAt(30, 1, 14) == "OPTION MODE : ") return "Q";
+  if (ScreenShows(s, "Press  N  to return") || ScreenShows(s, "Press N to return")) return "N";
+  return {};
 }
 
 // Past the title screen, then L with the file name and Y, or R with a key
@@ -199,6 +210,9 @@ const KeyScript kReadOnly = KeyScript("x") + "R" + "  ";
 // with line 1 highlighted.
 const KeyScript kLoad = kLoadOnly + kConfirmConfiguration;
 const KeyScript kRead = kReadOnly + kConfirmConfiguration;
+
+// The SYSTEM MENU lines whose option screens are built.
+constexpr int kOptionScreenLines[] = {3, 4, 9, 11};
 
 // Runs SYSTEM MENU line n.
 KeyScript Line(int n) {
@@ -245,10 +259,27 @@ std::vector<ScreenVisit> RadioVisits() {
                     Line(15) + Down(3) + BothWays() + Down() + BothWays() + Down(3) +
                         EveryItemBothWays(4) + "M" + "J1\r" + "NNN" + "Q",
                     IsSystemMenu});
+  // The option screens: every item stepped both ways (an option the image
+  // does not have leaves the menu with its message, and the keys then move
+  // over the menu), then N; screens that follow are left by the way out.
+  for (const int n : kOptionScreenLines) {
+    visits.push_back(
+        {"Line" + std::to_string(n) + lines[n - 1], kLoad, Line(n) + EveryItemBothWays(20) + "N"});
+  }
+  // OPTION MODE PROGRAMMING (when the image has option modes): the items
+  // that step without an entry (the timer, reverse burst, extender and
+  // unmute type), N and M to the next option mode, J back to the first, Q.
+  visits.push_back({"Line16OptionModes", kLoad,
+                    Line(16) + Down(2) + BothWays() + Down(3) + EveryItemBothWays(3) + "NM" +
+                        "J1\r" + "Q",
+                    IsSystemMenu});
   // The lines whose editors are not built yet (or that show the message of
   // an option not selected): the line is run and the menu comes back.
   for (int n = 3; n <= 16; ++n) {
-    if (n == 15) continue;
+    if (n == 15 || n == 16 || std::find(std::begin(kOptionScreenLines), std::end(kOptionScreenLines), n) !=
+                       std::end(kOptionScreenLines)) {
+      continue;
+    }
     visits.push_back({"Line" + std::to_string(n) + lines[n - 1], kLoad, Line(n), IsSystemMenu});
   }
   const KeyScript output = Line(17);

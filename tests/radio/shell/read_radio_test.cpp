@@ -13,6 +13,7 @@
 #include "sim/virtual_port.hpp"
 #include "tests/support/power_warning_cases.hpp"
 #include "tests/support/test_host.hpp"
+#include "tests/support/unseen_reply_damage.hpp"
 
 namespace map = CodePlugMap;
 
@@ -133,6 +134,16 @@ TEST(ReadRadio, ABadChecksumOrAForgedHeaderIsRefused) {
     ReadRig rig(bad_sum);
     EXPECT_FALSE(rig.ReadOnce());
     EXPECT_NE(rig.t.Row(25).find("Bad check sum. Can not enter data."), std::string::npos);
+  }
+  // A good radio whose read line noise damaged past the bus check byte.
+  {
+    const std::vector<uint8_t> good = sim::DemoRadioImage(BusMap::kRadioSize8K);
+    ReadRig rig(good);
+    DamageReplyUnseen(rig.bus.Faults(), BusMap::kRadioBase + 0x1234,
+                      static_cast<uint8_t>(good[0x1234] ^ 0x80));
+    EXPECT_FALSE(rig.ReadOnce());
+    EXPECT_NE(rig.t.Row(25).find("Bad check sum. Can not enter data."), std::string::npos);
+    EXPECT_EQ(rig.bus.Faults().Rules()[0].fired, 1);
   }
   // A record width that puts the mode table over the code list, with a
   // checksum that matches.

@@ -145,7 +145,7 @@ TEST_F(ShellSettingsTest, WorksheetKeyPrintsTheSheetFromTheDataDrive) {
   EXPECT_TRUE(IsInputSelection(t.terminal.Snapshots().at(2)));
 }
 
-TEST_F(ShellSettingsTest, WorksheetKeyWithThePrinterOffShowsTheErrorOnTheInputScreen) {
+TEST_F(ShellSettingsTest, WorksheetWithThePrinterOffShowsTheErrorOnTheInputScreen) {
   ASSERT_TRUE(dir.WriteFile("KVSHEET.DOC", "SHEET\r\n"));
   t.printer.status = 0x10;
   t.terminal.Type("xW").Type("XY");

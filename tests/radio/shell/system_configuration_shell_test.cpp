@@ -202,11 +202,13 @@ TEST_F(ConfigurationShellTest, TheChosenOptionsOpenTheirMenuLines) {
       "6"
       "NY";
   // Then every option line (3 to 14) and line 16 with N; the siren and
-  // public address lines open their screens, left with N again.
+  // public address lines open their screens, left with N again, and Q
+  // leaves the option mode editor that line 16 opens.
   keys += "22";
   const std::vector<int> screens = {3, 4};
   std::vector<size_t> opened;  // the key request on each opened screen
   std::vector<size_t> after;   // the key request after each line's N
+  size_t option_modes = 0;     // the key request on the option mode screen
   for (int line = 3; line <= 16; ++line) {
     if (line == 15) {
       keys += "2";  // the user mode line has an editor of its own
@@ -216,6 +218,9 @@ TEST_F(ConfigurationShellTest, TheChosenOptionsOpenTheirMenuLines) {
     if (std::find(screens.begin(), screens.end(), line) != screens.end()) {
       opened.push_back(keys.size());
       keys += "N";
+    } else if (line == 16) {
+      option_modes = keys.size();
+      keys += "Q";
     }
     after.push_back(keys.size());
     keys += "2";
@@ -226,6 +231,7 @@ TEST_F(ConfigurationShellTest, TheChosenOptionsOpenTheirMenuLines) {
   ASSERT_GT(snaps.size(), after.back());
   EXPECT_EQ(snaps[opened.at(0)].TextAt(1, 1, 17), "SIREN PROGRAMMING");
   EXPECT_EQ(snaps[opened.at(1)].TextAt(1, 1, 26), "PUBLIC ADDRESS PROGRAMMING");
+  EXPECT_EQ(snaps[option_modes].TextAt(30, 1, 15), "OPTION MODE : 1");
   const std::vector<int> open = {3, 4, 10, 16};
   size_t k = 0;
   for (int line = 3; line <= 16; ++line) {
@@ -235,6 +241,7 @@ TEST_F(ConfigurationShellTest, TheChosenOptionsOpenTheirMenuLines) {
     const bool available = std::find(open.begin(), open.end(), line) != open.end();
     EXPECT_EQ(Trim(s.RowText(25)), available ? "" : kOptionMissing) << "line " << line;
   }
+  EXPECT_EQ(snaps[option_modes].TextAt(30, 1, 15), "OPTION MODE : 1");
 }
 
 }  // namespace
