@@ -4,7 +4,6 @@
 
 #include "host/bus_trace.hpp"
 #include "host/command_line.hpp"
-#include "sim/demo_devices.hpp"
 
 namespace sim {
 
@@ -94,9 +93,9 @@ SimulatedPorts::SimulatedPorts(SimulatedBus& bus, const VirtualPortConfig& confi
 namespace {
 
 // A bus with its devices and its ports, owned together.
-class DemoPorts : public host::SerialPorts {
+class OwnedPorts : public host::SerialPorts {
  public:
-  DemoPorts(const VirtualPortConfig& config, const std::function<void(SimulatedBus&)>& add_devices)
+  OwnedPorts(const VirtualPortConfig& config, const std::function<void(SimulatedBus&)>& add_devices)
       : ports_(bus_, config) {
     add_devices(bus_);
   }
@@ -116,14 +115,9 @@ std::unique_ptr<host::SerialPorts> MakeSimulatedPorts(
   VirtualPortConfig config;
   config.unit_ns = static_cast<SimTime>(options.bus_unit_us) * 1000;
   config.latency_allowance_ns = static_cast<SimTime>(options.bus_latency_ms) * 1'000'000;
-  std::unique_ptr<host::SerialPorts> ports = std::make_unique<DemoPorts>(config, add_devices);
+  std::unique_ptr<host::SerialPorts> ports = std::make_unique<OwnedPorts>(config, add_devices);
   if (options.bus_trace.empty()) return ports;
   return host::TraceSerialPorts(std::move(ports), options, error);
-}
-
-std::unique_ptr<host::SerialPorts> MakeDemoPorts(const host::ProgramOptions& options,
-                                                 std::string& error) {
-  return MakeSimulatedPorts(options, AddDemoDevices, error);
 }
 
 }  // namespace sim

@@ -100,9 +100,5 @@ class SimulatedPorts : public host::SerialPorts {
 std::unique_ptr<host::SerialPorts> MakeSimulatedPorts(
     const host::ProgramOptions& options, const std::function<void(SimulatedBus&)>& add_devices,
     std::string& error);
-// The same with the demo devices (an 8K radio, both option boards, both
-// control heads): the ports of `kvedit --simulate`.
-std::unique_ptr<host::SerialPorts> MakeDemoPorts(const host::ProgramOptions& options,
-                                                 std::string& error);
 
 }  // namespace sim

@@ -15,7 +15,6 @@
 #include "host/ncurses_terminal.hpp"
 #include "host/printer.hpp"
 #include "host/serial_line.hpp"
-#include "sim/demo_devices.hpp"
 #include "sim/virtual_port.hpp"
 
 int main(int argc, char** argv) {
@@ -43,15 +42,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The serial bus: COM1 and COM2, or the simulated front and rear heads,
-  // 8K blank images of each unit.
+  // The serial bus: COM1 and COM2, or the simulated demo front and rear
+  // control heads.
   std::string error;
-  const auto add_heads = [](sim::SimulatedBus& bus) {
-    bus.Add(sim::MakeControlHead(false, BlankHeadMemory(HeadSize::EightK, HeadUnit::Front)));
-    bus.Add(sim::MakeControlHead(true, BlankHeadMemory(HeadSize::EightK, HeadUnit::Rear)));
-  };
   std::unique_ptr<host::SerialPorts> ports =
-      options.simulate ? sim::MakeSimulatedPorts(options, add_heads, error)
+      options.simulate ? sim::MakeSimulatedPorts(options, AddDemoHeads, error)
                        : host::MakeSerialPorts(options, error);
   if (!ports) {
     std::fprintf(stderr, "khedit: %s\n", error.c_str());

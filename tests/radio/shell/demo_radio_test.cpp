@@ -1,9 +1,9 @@
-// The demo devices: a radio with both option boards and a few options, its
-// boards and the control heads hold contents the programs accept, the bus
-// of `--simulate` serves exactly them, and the demo folder ships the same
-// contents as data files.
+// The demo radio: a code plug with both option boards and a few options
+// that the radio programmer accepts, the bus of `kvedit --simulate` and
+// kvsim serving exactly it, the demo folder shipping it as DEMO.KVD, and the
+// blank radio memory the tests use.
 
-#include "sim/demo_devices.hpp"
+#include "radio/shell/demo_radio.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,11 @@
 
 #include "common/link/bus_map.hpp"
 #include "common/link/eeprom_transfer.hpp"
-#include "controlhead/model/control_head_data_file.hpp"
-#include "controlhead/shell/control_head_report.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/mode_table.hpp"
 #include "radio/model/radio_data_file.hpp"
 #include "radio/model/squelch_codes.hpp"
+#include "sim/demo_devices.hpp"
 #include "sim/simulated_bus.hpp"
 
 namespace map = CodePlugMap;
@@ -30,7 +29,7 @@ TEST(DemoRadio, PassesEveryCheckAnAcquiredCodePlugMeets) {
   for (uint8_t size_class : {kSize8K, kSize2K}) {
     SCOPED_TRACE(size_class == kSize8K ? "8K" : "2K");
     CodePlug plug;
-    ASSERT_TRUE(sim::BuildDemoCodePlug(plug, size_class));
+    ASSERT_TRUE(BuildDemoCodePlug(plug, size_class));
     EXPECT_EQ(plug.SizeClass, size_class);
     EXPECT_EQ(ComputeChecksum(plug), plug.Word(map::ChecksumWord));
     EXPECT_TRUE(ValidateCodePlugHeader(plug));
@@ -45,7 +44,7 @@ TEST(DemoRadio, PassesEveryCheckAnAcquiredCodePlugMeets) {
 
 TEST(DemoRadio, HasBothBoardsAndAFewOtherOptions) {
   CodePlug plug;
-  ASSERT_TRUE(sim::BuildDemoCodePlug(plug));
+  ASSERT_TRUE(BuildDemoCodePlug(plug));
   InstalledOptions o;
   LoadInstalledOptions(plug, o);
   // Both boards (M and A on the output screen), siren, DTMF and the
@@ -76,7 +75,7 @@ TEST(DemoRadio, HasBothBoardsAndAFewOtherOptions) {
 
 TEST(DemoRadio, ItsModesHoldFrequenciesOfTheBandAndSomeCodes) {
   CodePlug plug;
-  ASSERT_TRUE(sim::BuildDemoCodePlug(plug));
+  ASSERT_TRUE(BuildDemoCodePlug(plug));
   const int users = plug.Byte(map::UserModeCount);
   const int total = plug.Byte(map::TotalModeCount);
   EXPECT_GE(users, 4);
@@ -97,29 +96,11 @@ TEST(DemoRadio, ItsModesHoldFrequenciesOfTheBandAndSomeCodes) {
   EXPECT_LT(coded, total) << "some modes stay on carrier squelch";
 }
 
-TEST(DemoControlHead, LoadsWithItsChecksumAndNamesItsKeypadFunctions) {
-  for (HeadUnit unit : {HeadUnit::Front, HeadUnit::Rear}) {
-    ControlHeadImage image;
-    sim::BuildDemoControlHead(image, unit);
-    EXPECT_FALSE(CheckImageChecksum(image));
-    EXPECT_EQ(image.Byte(ControlHeadMap::UnitType), unit == HeadUnit::Rear
-                                                        ? ControlHeadMap::RearUnitType
-                                                        : ControlHeadMap::FrontUnitType);
-    std::string report;
-    for (const auto& section : ControlHeadReportSections(image, unit)) {
-      for (const std::string& line : section) report += line + "\n";
-    }
-    for (const char* name : {"WAIL", "YELP", "HILO"}) {
-      EXPECT_NE(report.find(name), std::string::npos) << name;
-    }
-  }
-}
-
-TEST(DemoBus, ServesTheDemoRadioItsBoardsAndHeads) {
+TEST(DemoRadio, TheBusServesTheDemoRadioAndItsBoards) {
   sim::SimulatedBus bus;
-  sim::AddDemoDevices(bus);
+  AddDemoRadio(bus);
   CodePlug plug;
-  ASSERT_TRUE(sim::BuildDemoCodePlug(plug));
+  ASSERT_TRUE(BuildDemoCodePlug(plug));
   const auto& radio = bus.Find(sim::kRadioName)->Memory();
   ASSERT_EQ(radio.size(), 8192u);
   EXPECT_TRUE(std::equal(radio.begin(), radio.end(), plug.image.begin()));
@@ -129,45 +110,49 @@ TEST(DemoBus, ServesTheDemoRadioItsBoardsAndHeads) {
   const auto& encryption = bus.Find(sim::kEncryptionBoardName)->Memory();
   EXPECT_TRUE(std::equal(encryption.begin(), encryption.end(), plug.EncryptionBoardImage.begin(),
                          plug.EncryptionBoardImage.end()));
-  for (HeadUnit unit : {HeadUnit::Front, HeadUnit::Rear}) {
-    ControlHeadImage head;
-    sim::BuildDemoControlHead(head, unit);
-    const auto& memory =
-        bus.Find(unit == HeadUnit::Rear ? sim::kRearHeadName : sim::kFrontHeadName)->Memory();
-    ASSERT_EQ(memory.size(), 8192u);
-    EXPECT_TRUE(std::equal(head.bytes.begin(), head.bytes.end(), memory.begin()));
-  }
+  // The radio programmer's bus carries no control heads.
+  EXPECT_EQ(bus.Find(sim::kFrontHeadName), nullptr);
+  EXPECT_EQ(bus.Find(sim::kRearHeadName), nullptr);
   // kvsim's small demo radio is the same radio in 2K.
-  const std::vector<uint8_t> small = sim::DemoDeviceMemory(sim::kRadioName, 2048);
+  const std::vector<uint8_t> small = DemoRadioDeviceMemory(sim::kRadioName, 2048);
   CodePlug small_plug;
-  ASSERT_TRUE(sim::BuildDemoCodePlug(small_plug, kSize2K));
+  ASSERT_TRUE(BuildDemoCodePlug(small_plug, kSize2K));
   ASSERT_EQ(small.size(), 2048u);
   EXPECT_TRUE(std::equal(small.begin(), small.end(), small_plug.image.begin()));
-  EXPECT_TRUE(sim::DemoDeviceMemory("no such device", 8192).empty());
+  EXPECT_TRUE(DemoRadioDeviceMemory("no such device", 8192).empty());
+  EXPECT_TRUE(DemoRadioDeviceMemory(sim::kFrontHeadName, 8192).empty());
 }
 
-// The shipped demo files are what the demo devices hold; after a change to
-// the demo, `build/bin/make_demo_files demo` writes them again.
-TEST(DemoFolder, ShipsTheDemoDevicesAsDataFiles) {
+TEST(BlankRadioMemory, CarriesItsSizeWordTailAndChecksum) {
+  const std::vector<uint8_t> radio = BlankRadioMemory(8192);
+  ASSERT_EQ(radio.size(), 8192u);
+  EXPECT_EQ(radio[0] << 8 | radio[1], 0x1FFF);
+  // The stored checksum covers bytes 4 to the end, tail included.
+  uint16_t sum = 0;
+  for (int i = 4; i < 8192; ++i) {
+    sum = static_cast<uint16_t>(sum + (i % 2 ? radio[i] : radio[i] * 256));
+  }
+  EXPECT_EQ(radio[2] << 8 | radio[3], sum);
+  EXPECT_NE(radio[8191], 0);
+  const std::vector<uint8_t> small = BlankRadioMemory(2048);
+  ASSERT_EQ(small.size(), 2048u);
+  EXPECT_EQ(small[0] << 8 | small[1], 0x07FF);
+}
+
+// The shipped DEMO.KVD is the demo radio; after a change to the demo,
+// `build/bin/make_demo_files demo` writes it again.
+TEST(DemoFolder, ShipsTheDemoRadioAsDemoKvd) {
   const char* source = std::getenv("KV_SOURCE_DIR");
   if (source == nullptr) GTEST_SKIP() << "KV_SOURCE_DIR not set: the demo folder is not known";
-  for (const sim::DemoFile& file : sim::DemoDataFiles()) {
-    std::ifstream in(std::string(source) + "/demo/" + file.name, std::ios::binary);
-    ASSERT_TRUE(in) << "demo/" << file.name << " is missing";
-    const std::vector<uint8_t> shipped((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-    EXPECT_EQ(shipped, file.bytes) << "demo/" << file.name << " differs from the demo devices: run "
-                                   << "build/bin/make_demo_files demo";
-  }
-  // They decode as the programs load them.
+  std::ifstream in(std::string(source) + "/demo/DEMO.KVD", std::ios::binary);
+  ASSERT_TRUE(in) << "demo/DEMO.KVD is missing";
+  const std::vector<uint8_t> shipped((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+  EXPECT_EQ(shipped, DemoRadioDataFile())
+      << "demo/DEMO.KVD differs from the demo radio: run build/bin/make_demo_files demo";
   CodePlug plug;
-  ControlHeadImage head;
-  const std::vector<sim::DemoFile> files = sim::DemoDataFiles();
-  ASSERT_EQ(files.size(), 2u);
-  ASSERT_TRUE(DecodeDataFile(files[0].bytes, plug));
-  ASSERT_TRUE(DecodeControlHeadDataFile(files[1].bytes, head));
+  ASSERT_TRUE(DecodeDataFile(DemoRadioDataFile(), plug));
   EXPECT_EQ(plug.BandIndex, 8);
-  EXPECT_EQ(head.SizeClass, HeadSize::EightK);
 }
 
 }  // namespace
