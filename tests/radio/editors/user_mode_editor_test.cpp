@@ -448,6 +448,17 @@ void DtmfUnitCallDeselected(CodePlug& plug, InstalledOptions& o) {
   plug.Byte(SlavedByteOffset(plug, 1)) = 0x06;
 }
 
+// DTMF telephone slaved alone (bits 1-0), unit call selected but not
+// slaved. Mode 1: telephone 1 (TX).
+void DtmfTelephoneAlone(CodePlug& plug, InstalledOptions& o) {
+  o.DtmfTelephone.value = true;
+  plug.Byte(map::DtmfSection) = 0x82;
+  plug.Byte(map::DtmfSection + 8) = 0x07;
+  plug.Byte(map::DtmfSection + 7) = 0x03;
+  plug.Byte(map::SlavedAllocation) = 0x03;
+  plug.Byte(SlavedByteOffset(plug, 1)) = 0x01;
+}
+
 // The 600-series PTT ID / sel call encode, slaved on bit 0; mode 1 on.
 void Signalling600(CodePlug& plug, InstalledOptions& o) {
   o.Signalling600.value = true;
@@ -483,6 +494,9 @@ const SlavedCase kSlavedCases[] = {
     {"DtmfUnitCallDeselected",
      DtmfUnitCallDeselected,
      {"", kNa, kNa, "", kNa, "", kNa, "", kNa, " RX        "}},
+    {"DtmfTelephoneAlone",
+     DtmfTelephoneAlone,
+     {"", kNa, kNa, "", kNa, "", kNa, "", kNa, " TX        "}},
     {"Signalling600",
      Signalling600,
      {"", kNa, kNa, "", kNa, " PTT ID / SEL CALL ENCODE (Q171, Q172 or Q173)", " ON  ", "", kNa,
