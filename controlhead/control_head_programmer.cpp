@@ -139,7 +139,9 @@ bool LoadFromFile(ControlHeadProgram& program) {
 // warnings. False on any failure (its message is on row 25).
 bool ReadFromHead(ControlHeadProgram& program) {
   host::Console& console = ConsoleOf(program);
-  TransferContext transfer{program.host, program.bus, program.PortWord};
+  // The input selection's frame reaches down to row 24: a port's reason
+  // for not opening goes on row 1.
+  TransferContext transfer{program.host, program.bus, program.PortWord, 1};
   TransferFlags flags;
   console.Clear();
   WarnRadioOn(console);

@@ -18,13 +18,14 @@
 
 int main(int argc, char** argv) {
   host::ProgramOptions options;
-  host::ParseResult parsed = host::ParseCommandLine(argc, argv, options);
+  const std::string options_file = host::DefaultOptionsFilePath();
+  host::ParseResult parsed = host::ReadProgramOptions(argc, argv, options_file, options);
   if (!parsed.ok) {
     std::fprintf(stderr, "kvedit: %s (try --help)\n", parsed.error.c_str());
     return 2;
   }
   if (options.show_help) {
-    std::fputs(host::CommandLineHelp("kvedit").c_str(), stdout);
+    std::fputs(host::CommandLineHelp("kvedit", options_file).c_str(), stdout);
     return 0;
   }
   if (options.show_version) {
