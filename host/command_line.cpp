@@ -135,8 +135,8 @@ const std::vector<OptionSpec>& Specs() {
          return std::string();
        }},
       {"simulate", "",
-       "use simulated bus devices (a demo 8K radio, its option boards, both control heads) instead "
-       "of a serial port",
+       "use simulated bus devices instead of a serial port (kvedit: the demo 8K radio and its "
+       "option boards; khedit: the demo front and rear control heads)",
        [](ProgramOptions& o, const std::string&) {
          o.simulate = true;
          return std::string();

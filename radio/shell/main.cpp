@@ -13,6 +13,7 @@
 #include "host/ncurses_terminal.hpp"
 #include "host/printer.hpp"
 #include "host/serial_line.hpp"
+#include "radio/shell/demo_radio.hpp"
 #include "radio/shell/radio_programmer.hpp"
 #include "sim/virtual_port.hpp"
 
@@ -43,10 +44,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The serial bus: COM1 and COM2, or the simulated demo devices.
+  // The serial bus: COM1 and COM2, or the simulated demo radio with its
+  // two option boards.
   std::string error;
   std::unique_ptr<host::SerialPorts> ports =
-      options.simulate ? sim::MakeDemoPorts(options, error) : host::MakeSerialPorts(options, error);
+      options.simulate ? sim::MakeSimulatedPorts(options, AddDemoRadio, error)
+                       : host::MakeSerialPorts(options, error);
   if (!ports) {
     std::fprintf(stderr, "kvedit: %s\n", error.c_str());
     return 2;
