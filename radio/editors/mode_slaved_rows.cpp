@@ -71,11 +71,13 @@ std::optional<SlavedRowField> UnitCallField(const CodePlug& plug, const Installe
   return SlavedRowField{SlavedOwner::Dtmf, 1, 1};
 }
 
-// The telephone field lies below the unit call field when both are slaved.
+// The telephone field lies below the unit call field while unit call holds
+// one: its slaving bit says so, selected or not (deselecting unit call does
+// not free its field).
 std::optional<SlavedRowField> TelephoneField(const CodePlug& plug, const InstalledOptions& o) {
   const bool selected = (DtmfFunctions(plug) & 0x03) != 0;
   if (!o.DtmfTelephone || !selected || !Bit(DtmfByte(plug), 1)) return std::nullopt;
-  return SlavedRowField{SlavedOwner::Dtmf, UnitCallSlaved(plug) ? 3 : 2, 2};
+  return SlavedRowField{SlavedOwner::Dtmf, Bit(DtmfByte(plug), 0) ? 3 : 2, 2};
 }
 
 // Steps the mode's stored value of a row.
