@@ -21,6 +21,7 @@
 #include "radio/options/ptt_id_screens.hpp"
 #include "radio/options/single_tone.hpp"
 #include "radio/options/siren_screens.hpp"
+#include "radio/options/vrs_screens.hpp"
 #include "radio/shell/output_selection.hpp"
 
 namespace {
@@ -55,6 +56,7 @@ constexpr int kSirenLine = 3;
 constexpr int kPublicAddressLine = 4;
 constexpr int kPttIdLine = 9;
 constexpr int kSingleToneLine = 11;
+constexpr int kVrsLine = 14;
 constexpr int kUserModeLine = 15;
 constexpr int kOptionModeLine = 16;
 constexpr int kOutputSelectionLine = 17;
@@ -413,6 +415,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kSingleToneLine:
       SingleToneEditor(context);
+      break;
+    case kVrsLine:
+      VrsEditor(context);
       break;
     case kInputSelectionLine:
       if (ConfirmExit(console, 1,
