@@ -6,14 +6,6 @@
 
 namespace map = CodePlugMap;
 
-std::string RightAligned(int value, int columns) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < columns) {
-    text.insert(0, static_cast<size_t>(columns) - text.size(), ' ');
-  }
-  return text;
-}
-
 std::string ModeNumberText(const CodePlug& plug, bool fixed, int mode, ModeDigits digits) {
   if (!fixed) return " SELECTED MODE  ";
   const int users = plug.Byte(map::UserModeCount);

@@ -2,20 +2,18 @@
 // Value texts and entries several option screens share: numbers in a fixed
 // number of columns, the texts a mode setting reads as, the step through
 // "selected mode" and the fixed modes, packed BCD fields and the typed
-// number entry. (" YES " / " NO  " and the blank padding of a value are
-// YesNoText and PadValue, next to the option screen loop.)
+// number entry. (" YES " / " NO  " is YesNoText, beside the option screen
+// loop; the blank padding of a value and a number right-aligned are
+// PadValue and RightAligned, beside the item-list loop.)
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "common/files/item_list.hpp"
 #include "host/console.hpp"
 #include "radio/model/code_plug.hpp"
-
-// value right-aligned in `columns` columns, blanks on the left; a wider
-// number takes the room it needs.
-std::string RightAligned(int value, int columns);
 
 // How a fixed user mode's number is written: in as many digits as it has,
 // or right-aligned in 2 columns.

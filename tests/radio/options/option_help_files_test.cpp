@@ -26,8 +26,9 @@ TEST(OptionHelpFiles, EverySectionFitsThePanel) {
     int sections;
   };
   const File files[] = {
-      {"SIINFO.HLP", 4}, {"PAINFO.HLP", 4},  {"VAINFO.HLP", 5}, {"VBINFO.HLP", 7},
-      {"STINFO.HLP", 3}, {"VRINFO.HLP", 10}, {"VSINFO.HLP", 6},
+      {"SIINFO.HLP", 4},  {"PAINFO.HLP", 4},  {"VAINFO.HLP", 5},
+      {"VBINFO.HLP", 7},  {"STINFO.HLP", 3},  {"BSINFO.HLP", 7},
+      {"FFINFO.HLP", 10}, {"VRINFO.HLP", 10}, {"VSINFO.HLP", 6},
   };
   host::DosFiles dos;
   for (const File& f : files) {
