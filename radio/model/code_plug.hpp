@@ -44,6 +44,21 @@ inline constexpr int SirenSection = 64;
 inline constexpr int SirenSettingsPos = 1;
 inline constexpr int EncryptionSection = 72;
 inline constexpr int EncryptionOwnerPos = 2;
+// The encryption section's XL byte (bit 4 XL scan squelch, bit 3 XL
+// encryption) and its scan squelch level byte (low nibble), which the
+// advanced encryption screen shares with full-featured encryption.
+inline constexpr int EncryptionXlPos = 3;
+inline constexpr int EncryptionScanLevelPos = 4;
+// Advanced encryption board bytes (positions in EncryptionBoardImage): the
+// key table's count byte and its indexing bitmap (two bytes, low first),
+// the scan squelch, alert and switch bytes of the system settings, and the
+// byte that gives the position of the per-mode area.
+inline constexpr int AdvancedKeyCountByte = 3;
+inline constexpr int AdvancedScanSquelchByte = 4;
+inline constexpr int AdvancedAlertByte = 5;
+inline constexpr int AdvancedSwitchByte = 6;
+inline constexpr int AdvancedModeAreaPointer = 11;
+inline constexpr int AdvancedIndexingBitmap = 21;
 inline constexpr int SignallingSection = 80;
 inline constexpr int SignallingOwnerPos = 2;
 inline constexpr int BoardOwnerPos = 10;
