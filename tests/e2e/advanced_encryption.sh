@@ -14,7 +14,6 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init advanced_encryption
 BIN=$(cd "${1:?usage: advanced_encryption.sh BINDIR}" && pwd) || e2e_fail "no directory $1"
-[[ -x $BIN/kvsim ]] || e2e_fail "no kvsim in $BIN (build it first)"
 
 # kvsim answers at once and kvedit counts its bus waits in 20 us units (see
 # kvsim_transfer.sh).
@@ -25,33 +24,10 @@ readonly BOARD_SIZE=512
 
 work=$(e2e_workdir) || exit 1
 sim_dir=$(e2e_workdir) || exit 1
-kvsim_pid=
-
-stop_kvsim() {
-  [[ -n $kvsim_pid ]] || return 0
-  kill -TERM "$kvsim_pid" 2>/dev/null
-  wait "$kvsim_pid"
-  kvsim_code=$?
-  kvsim_pid=
-}
-
-on_exit() {
-  local code=$?
-  stop_kvsim
-  if ((code != 0)) && [[ -s $sim_dir/kvsim.out ]]; then
-    echo "---- kvsim's output ----" >&2
-    cat "$sim_dir/kvsim.out" >&2
-  fi
-  _e2e_cleanup
-}
-trap on_exit EXIT
 
 # The demo radio (2K) and the demo encryption board, written back on exit.
-"$BIN/kvsim" --radio "$sim_dir/radio.bin" --encryption "$sim_dir/board.bin" \
-  --link "$work/com1" "${KVSIM_OPTIONS[@]}" >"$sim_dir/kvsim.out" 2>&1 &
-kvsim_pid=$!
-kvsim_serving() { [[ -L $work/com1 ]] && grep -q "serving on" "$sim_dir/kvsim.out"; }
-e2e_wait_until 10 "kvsim to serve its tty" kvsim_serving
+e2e_kvsim_start "$sim_dir" "$BIN/kvsim" --radio "$sim_dir/radio.bin" \
+  --encryption "$sim_dir/board.bin" --link "$work/com1" "${KVSIM_OPTIONS[@]}"
 
 # One key, then its effect (the screens discard keys typed ahead).
 key_then_highlight() {
@@ -172,8 +148,7 @@ e2e_expect_exit 0
 
 # ---- the encryption board's memory ----------------------------------------
 
-stop_kvsim
-((kvsim_code == 0)) || e2e_fail "kvsim ended with exit code $kvsim_code"
+e2e_kvsim_stop
 declare -a board radio
 read -r -d '' -a board < <(od -An -v -tu1 "$sim_dir/board.bin")
 ((${#board[@]} == BOARD_SIZE)) || e2e_fail "kvsim wrote back ${#board[@]} board bytes"

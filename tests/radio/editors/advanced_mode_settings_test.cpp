@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,29 @@ class AdvancedModeTest : public UserModeEditorTest {
     Board(map::AdvancedSwitchByte) |= kHousing | kMystralineOption;
     if (two) Board(map::AdvancedKeyCountByte) |= kTwoMystralineKeys;
   }
-  void WithXl() { plug.Byte(kXlByte) |= 0x08; }
+  // What screen 4 reads of the system settings: XL encryption, the
+  // housing and MYSTRALINE keys (-1 no housing, 0 housing only, 1 or 2
+  // MYSTRALINE keys) and the stored count nibble of a table of single keys.
+  void Configure(bool xl, int mystraline, int nibble) {
+    plug.Byte(kXlByte) = xl ? 0x08 : 0x00;
+    Board(map::AdvancedSwitchByte) = 0x40;
+    Board(map::AdvancedKeyCountByte) = 0;
+    if (mystraline >= 0) Board(map::AdvancedSwitchByte) |= kHousing;
+    if (mystraline > 0) WithMystraline(mystraline == 2);
+    StoreTable(nibble, 0);
+  }
+  // The editor over keys (ending with its Q) on a fresh terminal, with mode
+  // editing commenced before.
+  TestHost& RunCommenced(const std::string& keys) {
+    mode_edit_started = true;
+    runs.emplace_back(std::make_unique<TestHost>());
+    TestHost& host = *runs.back();
+    OptionContext ctx{host.host, plug, options, codes, mode_edit_started};
+    host.terminal.Type(keys);
+    EXPECT_TRUE(host.RunScript([&] { UserModeEditor(ctx); })) << "keys: " << keys;
+    return host;
+  }
+  std::vector<std::unique_ptr<TestHost>> runs;
 
   static std::string Item(const host::TextScreen& s, int item, int length) {
     return s.TextAt(kAdvancedValueColumn, RowOf(item), length);
@@ -132,17 +155,8 @@ TEST_F(AdvancedModeTest, FirstItemFollowsTheSystemSettings) {
       {"MystralineWithOtherKeys", false, 1, 3, 2},
   };
   for (const Case& c : cases) {
-    plug.Byte(kXlByte) = c.xl ? 0x08 : 0x00;
-    Board(map::AdvancedSwitchByte) = 0x40;
-    Board(map::AdvancedKeyCountByte) = 0;
-    if (c.mystraline >= 0) Board(map::AdvancedSwitchByte) |= kHousing;
-    if (c.mystraline > 0) WithMystraline(c.mystraline == 2);
-    StoreTable(c.nibble, 0);
-    mode_edit_started = true;
-    TestHost host;
-    OptionContext ctx{host.host, plug, options, codes, mode_edit_started};
-    host.terminal.Type("NNNQ");
-    ASSERT_TRUE(host.RunScript([&] { UserModeEditor(ctx); })) << c.name;
+    Configure(c.xl, c.mystraline, c.nibble);
+    TestHost& host = RunCommenced("NNNQ");
     EXPECT_EQ(Current(host.terminal.Snapshots().at(3)), c.first) << c.name;
   }
 }
@@ -210,17 +224,11 @@ TEST_F(AdvancedModeTest, OneMystralineKeyLeavesKeysTwoAndThreeToChoose) {
 
 TEST_F(AdvancedModeTest, MystralineDefaultKeyNeedsTwoMystralineKeys) {
   for (const bool two : {false, true}) {
-    Board(map::AdvancedSwitchByte) = 0x40;
-    Board(map::AdvancedKeyCountByte) = 0x07;
-    WithMystraline(two);
+    Configure(false, two ? 2 : 1, 7);
     WriteAdvancedModeValue(plug, 1, {0x00, 2});
-    mode_edit_started = true;
-    TestHost host;
-    OptionContext ctx{host.host, plug, options, codes, mode_edit_started};
     // Up from item 2 goes to the bottom item, 9.
-    host.terminal.Type("NNN" + kUp + kIncrement + "Q");
-    ASSERT_TRUE(host.RunScript([&] { UserModeEditor(ctx); }));
-    const host::TextScreen& s = host.terminal.Snapshots().back();
+    const host::TextScreen& s =
+        RunCommenced("NNN" + kUp + kIncrement + "Q").terminal.Snapshots().back();
     EXPECT_EQ(Current(s), 9);
     EXPECT_EQ(Item(s, 9, 7), two ? " KEY 2 " : " KEY 1 ");
     EXPECT_EQ(ReadAdvancedModeValue(plug, 1).flags, two ? 0x10 : 0x00);
@@ -286,18 +294,9 @@ TEST_F(AdvancedModeTest, CursorRoutes) {
       {"OnlyTwoMystralineKeysUp", false, 2, 1, 0x00, ups, {9, 8, 6, 5, 9, 8}},
   };
   for (const Case& c : cases) {
-    plug.Byte(kXlByte) = c.xl ? 0x08 : 0x00;
-    Board(map::AdvancedSwitchByte) = 0x40;
-    Board(map::AdvancedKeyCountByte) = 0;
-    if (c.mystraline >= 0) Board(map::AdvancedSwitchByte) |= kHousing;
-    if (c.mystraline > 0) WithMystraline(c.mystraline == 2);
-    StoreTable(c.nibble, 0);
+    Configure(c.xl, c.mystraline, c.nibble);
     WriteAdvancedModeValue(plug, 1, {c.flags, 0});
-    mode_edit_started = true;
-    TestHost host;
-    OptionContext ctx{host.host, plug, options, codes, mode_edit_started};
-    host.terminal.Type("NNN" + c.keys + "Q");
-    ASSERT_TRUE(host.RunScript([&] { UserModeEditor(ctx); })) << c.name;
+    TestHost& host = RunCommenced("NNN" + c.keys + "Q");
     std::vector<int> route;
     for (size_t k = 1; k <= c.keys.size(); ++k) {
       route.push_back(Current(host.terminal.Snapshots().at(3 + k)));
@@ -322,12 +321,9 @@ TEST_F(AdvancedModeTest, CopyCarriesTheEditedValue) {
     StoreTable(4, 0x0009);  // keys 1 and 3 indexing
     for (int mode = 1; mode <= 8; ++mode) WriteAdvancedModeValue(plug, mode, {0x00, 0});
     WriteAdvancedModeValue(plug, 1, {0x00, 2});
-    mode_edit_started = true;
-    TestHost host;
-    OptionContext ctx{host.host, plug, options, codes, mode_edit_started};
     // Item 2 to CODE 2, item 4 from key 2 to key 3, then the copy.
-    host.terminal.Type("NNN" + kIncrement + kDown + kIncrement + "C" + c.target + "\rY" + "Q");
-    ASSERT_TRUE(host.RunScript([&] { UserModeEditor(ctx); })) << c.name;
+    TestHost& host =
+        RunCommenced("NNN" + kIncrement + kDown + kIncrement + "C" + c.target + "\rY" + "Q");
     for (int mode = 1; mode <= 8; ++mode) {
       const bool reached =
           mode == 1 || std::find(c.reached.begin(), c.reached.end(), mode) != c.reached.end();
