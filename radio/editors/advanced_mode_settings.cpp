@@ -56,7 +56,7 @@ constexpr uint8_t kSlavedTransmit = 0x04;
 constexpr uint8_t kSlavedToCoded = 0x02;
 constexpr uint8_t kXlSelectOff = 0x01;
 
-constexpr int kXlByte = map::EncryptionSection + map::EncryptionXlPos;
+constexpr int kXlByte = map::EncryptionSection + map::EncryptionAlertPos;
 constexpr uint8_t kXlEncryption = 0x08;
 constexpr uint8_t kHousing = 0x08;
 constexpr uint8_t kMystralineOption = 0x10;

@@ -23,7 +23,7 @@ struct Flag {
   int bit;
 };
 
-constexpr int kXlByte = map::EncryptionSection + map::EncryptionXlPos;
+constexpr int kXlByte = map::EncryptionSection + map::EncryptionAlertPos;
 constexpr Flag kSecurityMonitor{false, map::EncryptionSection, 6};
 constexpr Flag kXlEncryption{false, kXlByte, 3};
 constexpr Flag kSectionXlScanSquelch{false, kXlByte, 4};
@@ -563,7 +563,7 @@ void AdvancedEncryptionEditor(OptionContext& context) {
   KeyTableCounts counts = NormaliseKeyTable(plug);
   if (!context.ModeEditStarted && !IsSet(plug, kXlEncryption)) {
     Set(plug, kSectionXlScanSquelch, false);
-    SetLowNibble(plug.Byte(map::EncryptionSection + map::EncryptionScanLevelPos),
+    SetLowNibble(plug.Byte(map::EncryptionSection + map::EncryptionLevelPos),
                  kDefaultLevelCode);
   }
   SystemScreen(context, counts).Run(1);

@@ -30,7 +30,7 @@ constexpr int kAdvancedValueColumn = 55;
 constexpr uint8_t kHousing = 0x08;
 constexpr uint8_t kMystralineOption = 0x10;
 constexpr uint8_t kTwoMystralineKeys = 0x10;
-constexpr int kXlByte = map::EncryptionSection + map::EncryptionXlPos;
+constexpr int kXlByte = map::EncryptionSection + map::EncryptionAlertPos;
 
 // From screen 1 of mode 1: to screen 4, commencing on the warning page.
 const std::string kCommence = "NNN\r";

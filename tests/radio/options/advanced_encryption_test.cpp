@@ -50,8 +50,8 @@ constexpr uint8_t kHousing = 0x08;
 constexpr uint8_t kMystraline = 0x10;
 constexpr uint8_t kNonMystralineKeys = 0x02;
 constexpr uint8_t kTwoMystralineKeys = 0x10;
-constexpr int kXlByte = map::EncryptionSection + map::EncryptionXlPos;
-constexpr int kLevelByte = map::EncryptionSection + map::EncryptionScanLevelPos;
+constexpr int kXlByte = map::EncryptionSection + map::EncryptionAlertPos;
+constexpr int kLevelByte = map::EncryptionSection + map::EncryptionLevelPos;
 
 class AdvancedEncryptionTest : public OptionEditorTest {
  protected:
