@@ -17,16 +17,18 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/kvtool.hpp"
 #include "cli/port_job.hpp"
+#include "controlhead/shell/demo_heads.hpp"
 #include "host/serial_line.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/shell/demo_radio.hpp"
 #include "sim/demo_devices.hpp"
 #include "sim/kvsim_process.hpp"
 #include "sim/simulated_bus.hpp"
@@ -45,9 +47,10 @@ double WallSeconds(std::chrono::steady_clock::time_point since) {
 // A bus with the demo radio and boards, or with a blank 8K radio alone.
 void AddDevices(sim::SimulatedBus& bus, bool boards) {
   if (boards) {
-    sim::AddDemoDevices(bus);
+    AddDemoRadio(bus);
+    AddDemoHeads(bus);
   } else {
-    bus.Add(sim::MakeRadio(sim::DemoRadioImage(8192)));
+    bus.Add(sim::MakeRadio(BlankRadioMemory(8192)));
   }
 }
 
@@ -55,7 +58,7 @@ void AddDevices(sim::SimulatedBus& bus, bool boards) {
 ToolImage EditedImage(const std::vector<uint8_t>& radio, bool boards) {
   ToolImage image;
   if (boards) {
-    sim::BuildDemoCodePlug(image.plug);
+    BuildDemoCodePlug(image.plug);
   } else {
     image.plug.SizeClass = kSize8K;
     std::copy(radio.begin(), radio.end(), image.plug.image.begin());
@@ -156,13 +159,13 @@ int FourAtOnce(const std::string& title, const std::string& file, int runs,
 
 int FourRadios(const std::string& kvsim_path, int runs) {
   std::printf("four radios on four ports at once against one alone (program and verify, 8K):\n");
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("kvtool_bench_" + std::to_string(std::random_device{}()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("kvtool_bench_" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(folder);
   const std::string file = (folder / "FLEET.KVD").string();
   {
     CodePlug plug;
-    sim::BuildDemoCodePlug(plug);
+    BuildDemoCodePlug(plug);
     const std::vector<uint8_t> bytes = EncodeDataFile(plug);
     FILE* f = std::fopen(file.c_str(), "wb");
     if (f == nullptr) return 1;
@@ -172,14 +175,14 @@ int FourRadios(const std::string& kvsim_path, int runs) {
   int failures = 0;
   // In-process: each port its own simulated bus on virtual time.
   std::deque<sim::SimulatedBus> buses;
-  failures += FourAtOnce(
-      "in-process simulator", file, runs,
-      [&](int) {
-        sim::SimulatedBus& bus = buses.emplace_back();
-        sim::AddDemoDevices(bus);
-        return std::make_unique<sim::SimulatedPorts>(bus);
-      },
-      {});
+  failures += FourAtOnce("in-process simulator", file, runs,
+                         [&](int) {
+                           sim::SimulatedBus& bus = buses.emplace_back();
+                           AddDemoRadio(bus);
+                           AddDemoHeads(bus);
+                           return std::make_unique<sim::SimulatedPorts>(bus);
+                         },
+                         {});
 
   // Over kvsim: four processes, each serving its own devices on a tty,
   // answering at once (--fast) with the driver on 20 us units, so that

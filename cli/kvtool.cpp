@@ -6,7 +6,7 @@
 #include "cli/json_writer.hpp"
 #include "cli/port_job.hpp"
 #include "cli/progress_board.hpp"
-#include "controlhead/control_head_data_file.hpp"
+#include "controlhead/model/control_head_data_file.hpp"
 #include "host/host_files.hpp"
 #include "radio/model/radio_data_file.hpp"
 
@@ -194,8 +194,8 @@ int RunOnPorts(ToolEnvironment& env, ToolOptions& options) {
 
   std::vector<PortJob> jobs;
   for (const std::string& port : options.ports) {
-    jobs.push_back(PortJob{options.command, port, &input, options.head, options.unit,
-                           options.changed_only});
+    jobs.push_back(
+        PortJob{options.command, port, &input, options.head, options.unit, options.changed_only});
   }
   std::vector<PortReport> reports(jobs.size());
   ProgressBoard board(env.err, options.ports, env.err_is_terminal && !options.quiet);
@@ -206,8 +206,7 @@ int RunOnPorts(ToolEnvironment& env, ToolOptions& options) {
     // and image, and a failure on one never reaches another.
     std::vector<std::thread> threads;
     for (size_t i = 0; i < jobs.size(); ++i) {
-      threads.emplace_back(
-          [&, i] { reports[i] = RunPortJob(jobs[i], *ports[i], &board.Line(i)); });
+      threads.emplace_back([&, i] { reports[i] = RunPortJob(jobs[i], *ports[i], &board.Line(i)); });
     }
     for (std::thread& thread : threads) thread.join();
   }

@@ -29,8 +29,7 @@ struct ToolEnvironment {
   // error text when they cannot be made. Called for every port before any
   // job starts.
   std::function<std::unique_ptr<host::SerialPorts>(const std::string& port,
-                                                   const ToolOptions& options,
-                                                   std::string& error)>
+                                                   const ToolOptions& options, std::string& error)>
       open_ports;
   // The machine's serial ports (kvtool ports).
   std::function<std::vector<host::SerialPortEntry>()> list_ports;

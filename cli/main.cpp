@@ -7,11 +7,13 @@
 #include <string>
 
 #include "cli/kvtool.hpp"
+#include "controlhead/shell/demo_heads.hpp"
 #include "host/bus_trace.hpp"
 #include "host/command_line.hpp"
 #include "host/fatal_signal.hpp"
 #include "host/host_files.hpp"
 #include "host/serial_device.hpp"
+#include "radio/shell/demo_radio.hpp"
 #include "sim/virtual_port.hpp"
 
 int main(int argc, char** argv) {
@@ -30,8 +32,15 @@ int main(int argc, char** argv) {
     own.program = "kvtool";
     own.com1 = PortDevice(port, options.program);
     own.bus_trace.clear();
-    std::unique_ptr<host::SerialPorts> ports =
-        own.simulate ? sim::MakeDemoPorts(own, error) : host::MakeSerialPorts(own, error);
+    // Simulated, each port has the demo radio, its boards and both heads.
+    std::unique_ptr<host::SerialPorts> ports = own.simulate ? sim::MakeSimulatedPorts(
+                                                                  own,
+                                                                  [](sim::SimulatedBus& bus) {
+                                                                    AddDemoRadio(bus);
+                                                                    AddDemoHeads(bus);
+                                                                  },
+                                                                  error)
+                                                            : host::MakeSerialPorts(own, error);
     if (!ports || options.program.bus_trace.empty()) return ports;
     if (!trace) {
       own.bus_trace = options.program.bus_trace;

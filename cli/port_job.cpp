@@ -4,8 +4,8 @@
 
 #include "common/files/screen_primitives.hpp"
 #include "common/link/bus_map.hpp"
-#include "controlhead/control_head_data_file.hpp"
-#include "controlhead/control_head_transfer.hpp"
+#include "controlhead/model/control_head_data_file.hpp"
+#include "controlhead/shell/control_head_transfer.hpp"
 #include "host/host.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/installed_options.hpp"
@@ -43,9 +43,14 @@ std::string MessageOf(const host::Console& console) {
 }
 
 constexpr const char* kStepNames[] = {
-    "reading radio",           "reading VKD1200 board",   "reading Adv. Voxshroud board",
-    "programming radio",       "verifying radio",         "programming VKD1200 board",
-    "verifying VKD1200 board", "programming Adv. Voxshroud board",
+    "reading radio",
+    "reading VKD1200 board",
+    "reading Adv. Voxshroud board",
+    "programming radio",
+    "verifying radio",
+    "programming VKD1200 board",
+    "verifying VKD1200 board",
+    "programming Adv. Voxshroud board",
     "verifying Adv. Voxshroud board",
 };
 
@@ -145,8 +150,8 @@ struct JobRun {
   // The report of a failed step: a verification failure only when the
   // bus brought every byte it asked for.
   void Failed(PortReport& report, const TransferFlags& flags) {
-    report.exit = flags.VerifyFailed && !observer.BusFailed() ? ToolExit::VerifyFailed
-                                                              : ToolExit::BusFailure;
+    report.exit =
+        flags.VerifyFailed && !observer.BusFailed() ? ToolExit::VerifyFailed : ToolExit::BusFailure;
     report.message = MessageOf(console);
   }
   void Refused(PortReport& report, std::string message) {
@@ -157,7 +162,8 @@ struct JobRun {
     report.bus_us = observer.BusTime();
     report.bytes_read = observer.Read();
     report.bytes_written = observer.Written();
-    observer.Step(report.exit == ToolExit::Done ? "done" : "failed", observer.Read() + observer.Written());
+    observer.Step(report.exit == ToolExit::Done ? "done" : "failed",
+                  observer.Read() + observer.Written());
   }
 };
 
@@ -314,8 +320,8 @@ bool LoadToolImage(std::span<const uint8_t> bytes, ToolImage& image, std::string
   image.head = false;
   ClearCodePlug(image.plug);
   if (!DecodeDataFile(bytes, image.plug)) {
-    message = "not a data file of the radio or of a control head (" +
-              std::to_string(bytes.size()) + " bytes)";
+    message = "not a data file of the radio or of a control head (" + std::to_string(bytes.size()) +
+              " bytes)";
     return false;
   }
   if (!AcceptOutsideCodePlug(console, image.plug)) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cli/tool_options.hpp"
-#include "controlhead/control_head_image.hpp"
+#include "controlhead/model/control_head_image.hpp"
 #include "host/serial_line.hpp"
 #include "radio/model/code_plug.hpp"
 #include "radio/shell/radio_transfers.hpp"

@@ -22,8 +22,7 @@ class ProgressBoard::PortLine : public JobProgress {
 
   void Update(std::string_view step, int64_t bytes_done, int64_t bytes_expected,
               int64_t bus_us) override {
-    std::string text =
-        Format(port_, board_.port_width_, step, bytes_done, bytes_expected, bus_us);
+    std::string text = Format(port_, board_.port_width_, step, bytes_done, bytes_expected, bus_us);
     // Only a changed line is drawn again.
     if (text == last_) return;
     last_ = text;
@@ -63,21 +62,19 @@ void ProgressBoard::Draw(size_t index, const std::string& text) {
   err_.flush();
 }
 
-std::string ProgressBoard::Format(const std::string& port, size_t port_width,
-                                  std::string_view step, int64_t bytes_done,
-                                  int64_t bytes_expected, int64_t bus_us) {
+std::string ProgressBoard::Format(const std::string& port, size_t port_width, std::string_view step,
+                                  int64_t bytes_done, int64_t bytes_expected, int64_t bus_us) {
   const int64_t expected = std::max(bytes_expected, bytes_done);
   const int64_t blocks = (expected + kBlock - 1) / kBlock;
   const int64_t done = bytes_done / kBlock;
-  const int filled =
-      expected > 0 ? static_cast<int>(bytes_done * kBarWidth / expected) : 0;
+  const int filled = expected > 0 ? static_cast<int>(bytes_done * kBarWidth / expected) : 0;
   std::string bar = "[" + std::string(static_cast<size_t>(filled), '#') +
                     std::string(static_cast<size_t>(kBarWidth - filled), '.') + "]";
   char counts[64];
   std::snprintf(counts, sizeof counts, "%3lld/%-3lld blocks", static_cast<long long>(done),
                 static_cast<long long>(blocks));
-  std::string text = Padded(port, port_width) + "  " + Padded(std::string(step), 32) + " " + bar +
-                     " " + counts;
+  std::string text =
+      Padded(port, port_width) + "  " + Padded(std::string(step), 32) + " " + bar + " " + counts;
   if (bytes_done > 0 && expected > bytes_done) {
     // The rest at the pace so far.
     const int64_t left_s = bus_us * (expected - bytes_done) / bytes_done / 1'000'000;

@@ -8,8 +8,8 @@ namespace {
 // The options of the programs that apply to kvtool; the options file may
 // hold the others (printer, drives), which kvtool leaves alone.
 constexpr std::array<std::string_view, 8> kSharedOptions = {
-    "com1",      "com2",          "bus-latency-ms", "bus-unit-us",
-    "bus-trace", "bus-trace-bytes", "simulate",     "no-config"};
+    "com1",     "com2",     "bus-latency-ms", "bus-unit-us", "bus-trace", "bus-trace-bytes",
+    "simulate", "no-config"};
 
 // kvtool's own options and the commands that take them.
 enum class Own { Port, Output, Head, ChangedOnly, Json, Quiet, Help, Version };
@@ -107,8 +107,7 @@ std::string CheckCommand(const ToolOptions& options, const std::vector<std::stri
   if (takes_file && files.size() != 1) return name + " takes one data file";
   if (!takes_file && !files.empty()) return "unexpected argument " + Quoted(files.front());
   if (command == ToolCommand::Ports) {
-    if (!options.ports.empty() || options.head || !options.output.empty() ||
-        options.changed_only) {
+    if (!options.ports.empty() || options.head || !options.output.empty() || options.changed_only) {
       return "ports takes no --port, --head, -o or --changed-only";
     }
     return {};
@@ -207,7 +206,8 @@ ToolParse ParseToolCommandLine(int argc, const char* const* argv, const std::str
 namespace {
 
 std::string OwnHelpLine(const OwnOption& option) {
-  std::string left = option.option == Own::Output ? "  -o, --output" : "  --" + std::string(option.name);
+  std::string left =
+      option.option == Own::Output ? "  -o, --output" : "  --" + std::string(option.name);
   if (!option.argument.empty()) left += " " + std::string(option.argument);
   if (left.size() < 28) left.resize(28, ' ');
   return left + " " + std::string(option.help) + "\n";
@@ -276,12 +276,12 @@ std::string CommandHelp(ToolCommand command) {
   }
   text += "\noptions:\n";
   for (const OwnOption& option : kOwnOptions) {
-    const bool applies =
-        option.option == Own::Json || option.option == Own::Quiet || option.option == Own::Help ||
-        (command != ToolCommand::Ports &&
-         (option.option == Own::Port || option.option == Own::Head)) ||
-        (command == ToolCommand::Read && option.option == Own::Output) ||
-        (command == ToolCommand::Program && option.option == Own::ChangedOnly);
+    const bool applies = option.option == Own::Json || option.option == Own::Quiet ||
+                         option.option == Own::Help ||
+                         (command != ToolCommand::Ports &&
+                          (option.option == Own::Port || option.option == Own::Head)) ||
+                         (command == ToolCommand::Read && option.option == Own::Output) ||
+                         (command == ToolCommand::Program && option.option == Own::ChangedOnly);
     if (applies) text += OwnHelpLine(option);
   }
   if (command != ToolCommand::Ports) text += SharedHelp();

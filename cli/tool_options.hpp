@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controlhead/control_head_image.hpp"
+#include "controlhead/model/control_head_image.hpp"
 #include "host/command_line.hpp"
 
 // The exit codes, as the manual lists them.

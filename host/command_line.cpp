@@ -11,6 +11,8 @@
 #include <functional>
 #include <string_view>
 
+#include "host/printer.hpp"
+
 namespace host {
 
 namespace {
@@ -66,6 +68,14 @@ const std::vector<OptionSpec>& Specs() {
       {"printer", "FILE", "printer LPT1 output file (default LPT1.PRN in the current directory)",
        [](ProgramOptions& o, const std::string& v) {
          o.printer = v;
+         return std::string();
+       }},
+      {"print-command", "\"CMD ARGS\"",
+       "send each print job to the standard input of CMD (no shell; e.g. \"lp -d workshop\") "
+       "instead of the --printer file",
+       [](ProgramOptions& o, const std::string& v) {
+         if (SplitCommandWords(v).empty()) return std::string("expected a command");
+         o.print_command = v;
          return std::string();
        }},
       {"drive", "L=DIR", "DOS drive L is the host directory DIR (repeatable; C is . unless given)",
@@ -125,8 +135,8 @@ const std::vector<OptionSpec>& Specs() {
          return std::string();
        }},
       {"simulate", "",
-       "use simulated bus devices (a demo 8K radio, its option boards, both control heads) instead "
-       "of a serial port",
+       "use simulated bus devices instead of a serial port (kvedit: the demo 8K radio and its "
+       "option boards; khedit: the demo front and rear control heads)",
        [](ProgramOptions& o, const std::string&) {
          o.simulate = true;
          return std::string();

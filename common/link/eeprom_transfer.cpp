@@ -354,7 +354,8 @@ void VerifyRadioEeprom(TransferContext& context, RadioEepromImage radio, Transfe
 std::vector<ImageRange> DifferingRanges(std::span<const uint8_t> wanted,
                                         std::span<const uint8_t> device, int length) {
   std::vector<ImageRange> ranges;
-  const int end = std::min({length, static_cast<int>(wanted.size()), static_cast<int>(device.size())});
+  const int end =
+      std::min({length, static_cast<int>(wanted.size()), static_cast<int>(device.size())});
   for (int i = 0; i < end;) {
     if (wanted[static_cast<size_t>(i)] == device[static_cast<size_t>(i)]) {
       ++i;

@@ -48,7 +48,8 @@ constexpr StepTitle kStepTitles[] = {
     {RadioStep::ProgramSignallingBoard, true, 24, "   PROGRAMMING VKD1200 EEPROM   "},
     {RadioStep::VerifySignallingBoard, false, 22, "VERIFYING VKD1200 EEPROM PROGRAMMING "},
     {RadioStep::ProgramEncryptionBoard, true, 21, "PROGRAMMING ADVANCED VOXSHROUD EEPROM "},
-    {RadioStep::VerifyEncryptionBoard, false, 16, "VERIFYING ADVANCED VOXSHROUD EEPROM PROGRAMMING"},
+    {RadioStep::VerifyEncryptionBoard, false, 16,
+     "VERIFYING ADVANCED VOXSHROUD EEPROM PROGRAMMING"},
 };
 
 bool IsProgrammingStep(RadioStep step) {
@@ -65,8 +66,9 @@ bool ProgramOneBoard(RadioProgram& program, bool signalling) {
   WarnRadioOn(console);
   console.Clear();
   TransferContext transfer = TransferOf(program);
-  const RadioChainResult result = ProgramBoardChain(
-      transfer, program.plug, signalling, [&](RadioStep step) { ShowRadioStepTitle(console, step); });
+  const RadioChainResult result =
+      ProgramBoardChain(transfer, program.plug, signalling,
+                        [&](RadioStep step) { ShowRadioStepTitle(console, step); });
   WarnDisconnectRadio(console);
   return result.done;
 }

@@ -79,8 +79,8 @@ bool RunStep(TransferContext& context, const StepPlan& plan, const RadioStepShow
 }
 
 // Runs the steps in turn until one fails.
-RadioChainResult RunChain(TransferContext& context, CodePlug& plug,
-                          std::span<const StepPlan> steps, const RadioStepShown& shown) {
+RadioChainResult RunChain(TransferContext& context, CodePlug& plug, std::span<const StepPlan> steps,
+                          const RadioStepShown& shown) {
   RadioChainResult result;
   for (const StepPlan& plan : steps) {
     if (!RunStep(context, plan, shown, result,
@@ -133,8 +133,8 @@ bool Standard1200(const CodePlug& plug) {
 
 RadioChainResult ReadRadioChain(TransferContext& context, CodePlug& plug,
                                 const RadioStepShown& shown) {
-  RadioChainResult result = RunChain(context, plug, std::array{StepPlan{RadioStep::ReadRadio}},
-                                     shown);
+  RadioChainResult result =
+      RunChain(context, plug, std::array{StepPlan{RadioStep::ReadRadio}}, shown);
   if (!result.done) return result;
   // The boards the radio's own code plug names, each between a pause for
   // the board to wake and one for it to settle.
@@ -196,8 +196,9 @@ RadioChainResult ProgramChangedRadioChain(TransferContext& context, CodePlug& pl
   RadioChainResult result;
   // The radio as it is, read as R reads it.
   CodePlug device;
-  if (!RunStep(context, StepPlan{RadioStep::ReadRadio}, shown, result,
-               [&](TransferFlags& flags) { RunOperation(context, device, RadioStep::ReadRadio, flags); })) {
+  if (!RunStep(context, StepPlan{RadioStep::ReadRadio}, shown, result, [&](TransferFlags& flags) {
+        RunOperation(context, device, RadioStep::ReadRadio, flags);
+      })) {
     return result;
   }
   if (device.SizeClass != plug.SizeClass) {
@@ -229,7 +230,8 @@ RadioChainResult ProgramChangedRadioChain(TransferContext& context, CodePlug& pl
   // what it holds is not what programming would store.
   for (const bool signalling : {true, false}) {
     if (!(signalling ? boards.signalling : boards.encryption)) continue;
-    const RadioStep read = signalling ? RadioStep::ReadSignallingBoard : RadioStep::ReadEncryptionBoard;
+    const RadioStep read =
+        signalling ? RadioStep::ReadSignallingBoard : RadioStep::ReadEncryptionBoard;
     if (!RunStep(context, StepPlan{read, 0, 1000, 500}, shown, result,
                  [&](TransferFlags& flags) { RunOperation(context, device, read, flags); })) {
       return result;

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "cli/port_job.hpp"
-#include "controlhead/control_head_data_file.hpp"
+#include "controlhead/model/control_head_data_file.hpp"
+#include "controlhead/shell/demo_heads.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/shell/demo_radio.hpp"
 #include "sim/demo_devices.hpp"
 #include "sim/simulated_bus.hpp"
 #include "sim/virtual_port.hpp"
@@ -43,7 +45,8 @@ struct Kvtool {
     }
     names.push_back(port);
     sim::SimulatedBus& bus = buses.emplace_back();
-    sim::AddDemoDevices(bus);
+    AddDemoRadio(bus);
+    AddDemoHeads(bus);
     return bus;
   }
   sim::SimDevice& Device(const std::string& port, const char* name) {
@@ -79,7 +82,7 @@ struct Kvtool {
 // The demo code plug with some edits, as kvedit saves it.
 CodePlug EditedPlug() {
   CodePlug plug;
-  sim::BuildDemoCodePlug(plug);
+  BuildDemoCodePlug(plug);
   // A transmit frequency of mode 1 and an option byte (the siren section).
   plug.Byte(plug.ModeRecord(1) + CodePlugMap::ModeTxFrequency + 2) ^= 0x05;
   plug.Byte(CodePlugMap::SirenSection + 3) ^= 0x10;
@@ -132,10 +135,12 @@ TEST_F(KvtoolTest, ReadWritesTheDevicesIntoFilesTheProgramsLoad) {
   TestHost t;
   EXPECT_TRUE(AcceptOutsideCodePlug(t.console, plug)) << t.Row(25);
   EXPECT_EQ(std::vector<uint8_t>(plug.image.begin(), plug.image.end()), tool.Radio("car1"));
-  EXPECT_EQ(std::vector<uint8_t>(plug.SignallingBoardImage.begin(), plug.SignallingBoardImage.end()),
-            tool.Device("car1", sim::kSignallingBoardName).Memory());
-  EXPECT_EQ(std::vector<uint8_t>(plug.EncryptionBoardImage.begin(), plug.EncryptionBoardImage.end()),
-            tool.Device("car1", sim::kEncryptionBoardName).Memory());
+  EXPECT_EQ(
+      std::vector<uint8_t>(plug.SignallingBoardImage.begin(), plug.SignallingBoardImage.end()),
+      tool.Device("car1", sim::kSignallingBoardName).Memory());
+  EXPECT_EQ(
+      std::vector<uint8_t>(plug.EncryptionBoardImage.begin(), plug.EncryptionBoardImage.end()),
+      tool.Device("car1", sim::kEncryptionBoardName).Memory());
   EXPECT_NE(tool.out.str().find("8K radio, VKD1200 and Adv. Voxshroud boards"), std::string::npos)
       << tool.out.str();
 
@@ -143,8 +148,8 @@ TEST_F(KvtoolTest, ReadWritesTheDevicesIntoFilesTheProgramsLoad) {
       << tool.err.str();
   const std::string head_text = folder.ReadFile("REAR.KHD");
   ControlHeadImage head;
-  ASSERT_TRUE(DecodeControlHeadDataFile(
-      std::vector<uint8_t>(head_text.begin(), head_text.end()), head));
+  ASSERT_TRUE(
+      DecodeControlHeadDataFile(std::vector<uint8_t>(head_text.begin(), head_text.end()), head));
   const std::vector<uint8_t>& rear = tool.Device("car1", sim::kRearHeadName).Memory();
   EXPECT_TRUE(std::equal(head.bytes.begin(), head.bytes.end(), rear.begin()));
   EXPECT_EQ(head.SizeClass, HeadSize::EightK);
@@ -170,7 +175,9 @@ TEST_F(KvtoolTest, AReadThatFailsACheckWritesNothing) {
        3, "Out of range data. Can not edit data."},
       {"UnknownSize", [](Kvtool& t) { t.Radio("p")[1] = 0x00; }, 1, "Unknown Eeprom size."},
       {"NoReply",
-       [](Kvtool& t) { t.Bus("p").Faults().Add({.fault = sim::Fault::NoReply, .first = 40, .count = 0}); },
+       [](Kvtool& t) {
+         t.Bus("p").Faults().Add({.fault = sim::Fault::NoReply, .first = 40, .count = 0});
+       },
        1, "Serial Bus Failure. Bus timeout."},
       {"BoardNotAnswering",
        [](Kvtool& t) { t.Bus("p").Devices().erase(t.Bus("p").Devices().begin() + 1); }, 1,
@@ -215,7 +222,7 @@ TEST_F(KvtoolTest, ChangedOnlyWritesTheDifferingBytesAndEndsEqualToTheFile) {
   // The radio holds the demo code plug; the file differs from it in ten
   // bytes of the mode table and option sections.
   CodePlug plug;
-  sim::BuildDemoCodePlug(plug);
+  BuildDemoCodePlug(plug);
   for (int i = 0; i < 10; ++i) plug.Byte(0x400 + 97 * i) ^= static_cast<uint8_t>(0x11 + i);
   StoreChecksum(plug);
   ASSERT_TRUE(WritePlug(folder, "TEN.KVD", plug));
@@ -257,7 +264,7 @@ TEST_F(KvtoolTest, ChangedOnlyWritesTheDifferingBytesAndEndsEqualToTheFile) {
 
 TEST_F(KvtoolTest, ChangedOnlyRefusesARadioOfAnotherSize) {
   CodePlug plug;
-  sim::BuildDemoCodePlug(plug, kSize2K);
+  BuildDemoCodePlug(plug, kSize2K);
   ASSERT_TRUE(WritePlug(folder, "SMALL.KVD", plug));
   tool.ClearLogs();
   EXPECT_EQ(tool.Run({"program", File("SMALL.KVD"), "--port", "p", "--changed-only"}), 3);
@@ -295,9 +302,9 @@ TEST_F(KvtoolTest, SeveralPortsAtOnceOneFailingLeavesTheOthersProgrammed) {
     EXPECT_EQ(tool.Radio(ports[i]), AsProgrammed(plug, before[i]));
   }
   // The ones that finished verify, each against its own tail.
-  EXPECT_EQ(tool.Run({"verify", File("FLEET.KVD"), "--port", "car1", "--port", "car2", "--port",
-                      "car4"}),
-            0)
+  EXPECT_EQ(
+      tool.Run({"verify", File("FLEET.KVD"), "--port", "car1", "--port", "car2", "--port", "car4"}),
+      0)
       << tool.out.str();
 }
 
@@ -325,9 +332,9 @@ TEST_F(KvtoolTest, ControlHeadFilesProgramAndVerifyTheHeadGiven) {
   EXPECT_EQ(tool.Run({"verify", File("FRONT.KHD"), "--port", "q", "--head", "rear"}), 0);
   tool.Device("q", sim::kRearHeadName).Memory()[100] ^= 1;
   tool.ClearLogs();
-  ASSERT_EQ(tool.Run({"program", File("FRONT.KHD"), "--port", "q", "--head", "rear",
-                      "--changed-only"}),
-            0);
+  ASSERT_EQ(
+      tool.Run({"program", File("FRONT.KHD"), "--port", "q", "--head", "rear", "--changed-only"}),
+      0);
   EXPECT_EQ(tool.Device("q", sim::kRearHeadName).Log().writes, 1);
   EXPECT_EQ(tool.Device("q", sim::kRearHeadName).Memory(), front);
   // A head file without --head, a radio file with it.

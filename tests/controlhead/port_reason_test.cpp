@@ -11,8 +11,8 @@
 #include <string>
 #include <tuple>
 
-#include "controlhead/control_head_output.hpp"
-#include "controlhead/control_head_programmer.hpp"
+#include "controlhead/shell/control_head_output.hpp"
+#include "controlhead/shell/control_head_programmer.hpp"
 #include "tests/support/port_failures.hpp"
 #include "tests/support/test_host.hpp"
 
