@@ -252,8 +252,9 @@ class NameCategoryScreen final : public ItemList {
   }
   void ChangeItem(int /*item*/, bool /*increment*/) override {}
   void ShowHelp(int /*item*/) override {
+    // This page has the key at the start of row 24.
     ShowHeadEditorHelp(context_, "                Press  N  to return to Display Name Programming",
-                       {{22, MoveLegend()}}, kHelpFile, 2);
+                       {{22, MoveLegend()}}, kHelpFile, 2, "N - Go to next screen");
   }
   bool OtherKey(KeyClass key) override {
     if (key != KeyN) return false;

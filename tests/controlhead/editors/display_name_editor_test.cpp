@@ -158,6 +158,19 @@ TEST(NameCategoryScreenTest, StartsOnExitAndNamesTheEmptyCategories) {
   EXPECT_TRUE(n.t.terminal.Tones().empty());
 }
 
+TEST(NameCategoryScreenTest, HelpShowsItsReturnLineTheMoveLegendAndTheNextScreenKey) {
+  Names n(HeadSize::TwoK);
+  n.t.terminal.Type("N").Type("H").Type("N");
+  n.Run();
+  const host::TextScreen& help = n.AtKey(2);
+  EXPECT_TRUE(RowIs(help, 1, "                Press  N  to return to Display Name Programming"));
+  EXPECT_TRUE(Trim(help.RowText(20)).empty());
+  EXPECT_TRUE(RowIs(help, 22,
+                    "      \x18 - Move cursor up                         \x19 - move cursor down"));
+  EXPECT_TRUE(RowIs(help, 24, "N - Go to next screen"));
+  EXPECT_TRUE(Reversed(n.t.Screen(), 25, 6));
+}
+
 TEST(NameCategoryScreenTest, ABlankImageHasNoModeNames) {
   Names n(HeadSize::TwoK);
   n.t.terminal.Type("N2N");
