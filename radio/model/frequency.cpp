@@ -422,38 +422,38 @@ uint8_t VcoRangeBits(const CodePlug& plug, Direction direction, Frequency f) {
   return band->For(direction).vco.Bits(f);
 }
 
+FrequencyEntry CheckFrequencyEntry(const CodePlug& plug, const InstalledOptions& options,
+                                   Direction direction, std::string_view text) {
+  const std::optional<Frequency> f = ParseFrequency(text);
+  if (!f) return {std::nullopt, "Invalid Entry."};
+  if (!FrequencyInRange(plug, direction, *f)) return {std::nullopt, "Out of Range."};
+  const std::optional<FrequencyField> field = EncodeFrequency(plug, direction, *f);
+  if (!field) return {std::nullopt, "Invalid Frequency."};
+  if (direction == Direction::Receive && SpurFrequencyTest(plug, options, *f)) {
+    return {std::nullopt, "Frequency Not Allowed."};
+  }
+  if (!FrequencyInBand(plug, direction, *f)) {
+    return {field, "Warning: Frequency out of normal operating range."};
+  }
+  return {field, {}};
+}
+
 void EnterFrequency(host::Console& console, const CodePlug& plug, const InstalledOptions& options,
                     Direction direction, int column, int row, uint8_t& f0, uint8_t& f1,
                     uint8_t& f2) {
   for (;;) {
     std::string text;
     EnterField(console, text, 1, 2, 8, column, row);
-    const std::optional<Frequency> f = ParseFrequency(text);
-    if (!f) {
-      ShowError(console, "Invalid Entry.");
+    const FrequencyEntry entry = CheckFrequencyEntry(plug, options, direction, text);
+    if (!entry.field) {
+      ShowError(console, entry.message);
       continue;
     }
-    if (!FrequencyInRange(plug, direction, *f)) {
-      ShowError(console, "Out of Range.");
-      continue;
-    }
-    const std::optional<FrequencyField> field = EncodeFrequency(plug, direction, *f);
-    if (!field) {
-      ShowError(console, "Invalid Frequency.");
-      continue;
-    }
+    f0 = entry.field->f0;
+    f1 = entry.field->f1;
+    f2 = entry.field->f2;
     ShowError(console, " ");
-    if (direction == Direction::Receive && SpurFrequencyTest(plug, options, *f)) {
-      ShowError(console, "Frequency Not Allowed.");
-      continue;
-    }
-    f0 = field->f0;
-    f1 = field->f1;
-    f2 = field->f2;
-    ShowError(console, " ");
-    if (!FrequencyInBand(plug, direction, *f)) {
-      ShowError(console, "Warning: Frequency out of normal operating range.");
-    }
+    if (!entry.message.empty()) ShowError(console, entry.message);
     return;
   }
 }

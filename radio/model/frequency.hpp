@@ -150,6 +150,19 @@ bool SpurFrequencyTest(const CodePlug& plug, const InstalledOptions& options, Fr
 // index outside 1..12.
 uint8_t VcoRangeBits(const CodePlug& plug, Direction direction, Frequency f);
 
+// What an entered text comes to under the entry rules, in their order:
+// "Invalid Entry." (not a number), "Out of Range." (outside the acceptance
+// range), "Invalid Frequency." (no channel of the band), "Frequency Not
+// Allowed." (a receive spur). An accepted entry has its field, with the
+// out-of-band warning as the message when it lies outside the nominal
+// range, else no message.
+struct FrequencyEntry {
+  std::optional<FrequencyField> field;
+  std::string_view message;
+};
+FrequencyEntry CheckFrequencyEntry(const CodePlug& plug, const InstalledOptions& options,
+                                   Direction direction, std::string_view text);
+
 // Asks for a frequency at (column, row) until one is accepted and stores its
 // field in f0, f1, f2. Messages: "Invalid Entry.", "Out of Range.",
 // "Invalid Frequency.", "Frequency Not Allowed." (receive spurs) and the

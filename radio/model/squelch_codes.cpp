@@ -362,6 +362,23 @@ CodeWord DplCodeWord(const CodePlug& plug, const DplSlot& slot, Direction direct
   return word;
 }
 
+std::optional<CodeWord> PlCodeFromText(const CodeTables& tables, std::string_view text,
+                                       Direction direction) {
+  if (const std::optional<int64_t> tone = ParseTone(text)) return PlCodeWord(*tone, direction);
+  for (const PlTone& pl : tables.PlTable) {
+    if (!pl.name.empty() && pl.name == text) return pl.For(direction);
+  }
+  return std::nullopt;
+}
+
+std::optional<CodeWord> DplCodeFromText(const CodeTables& tables, const CodePlug& plug,
+                                        std::string_view text, Direction direction) {
+  for (const DplSlot& slot : tables.DplTable) {
+    if (!slot.code.empty() && slot.code == text) return DplCodeWord(plug, slot, direction);
+  }
+  return std::nullopt;
+}
+
 void EnterCode(host::Console& console, const CodeTables& tables, const CodePlug& plug,
                Direction direction, int column, int row, uint8_t& high, uint8_t& low) {
   int kind = static_cast<int>(KindOfCode(CodeWord{high, low}));
@@ -382,18 +399,7 @@ void EnterCode(host::Console& console, const CodeTables& tables, const CodePlug&
     for (;;) {
       std::string text;
       EnterField(console, text, 0, 3, 5, column + 4, row);
-      std::optional<CodeWord> found;
-      if (const std::optional<int64_t> tone = ParseTone(text)) {
-        found = PlCodeWord(*tone, direction);
-      } else {
-        for (const PlTone& pl : tables.PlTable) {
-          if (!pl.name.empty() && pl.name == text) {
-            found = pl.For(direction);
-            break;
-          }
-        }
-      }
-      if (found) {
+      if (const std::optional<CodeWord> found = PlCodeFromText(tables, text, direction)) {
         word = *found;
         break;
       }
@@ -403,15 +409,8 @@ void EnterCode(host::Console& console, const CodeTables& tables, const CodePlug&
     for (;;) {
       std::string text;
       EnterField(console, text, 0, 2, 3, column + 5, row);
-      const DplSlot* match = nullptr;
-      for (const DplSlot& slot : tables.DplTable) {
-        if (!slot.code.empty() && slot.code == text) {
-          match = &slot;
-          break;
-        }
-      }
-      if (match != nullptr) {
-        word = DplCodeWord(plug, *match, direction);
+      if (const std::optional<CodeWord> found = DplCodeFromText(tables, plug, text, direction)) {
+        word = *found;
         break;
       }
       ShowError(console, "Invalid DPL code.");
@@ -549,16 +548,22 @@ void CleanCodeList(CodePlug& plug) {
   }
 }
 
+bool ReplaceModeCodes(CodePlug& plug, int mode, const CodeListEntry& entry) {
+  const CodeListEntry saved = ModeCodes(plug, mode);
+  InternCodeEntry(plug, mode, CodeListEntry{});
+  CleanCodeList(plug);
+  if (!InternCodeEntry(plug, mode, entry)) return true;
+  InternCodeEntry(plug, mode, saved);
+  return false;
+}
+
 void ChangeModeCode(host::Console& console, const CodeTables& tables, CodePlug& plug, int mode,
                     Direction direction, int column, int row, CodeListEntry& working) {
   const CodeListEntry saved = ModeCodes(plug, mode);
   CodeWord& word = working.For(direction);
   EnterCode(console, tables, plug, direction, column, row, word.high, word.low);
-  InternCodeEntry(plug, mode, CodeListEntry{});
-  CleanCodeList(plug);
-  if (InternCodeEntry(plug, mode, working)) {
+  if (!ReplaceModeCodes(plug, mode, working)) {
     ShowError(console, "Code list is full.");
-    InternCodeEntry(plug, mode, saved);
     working = saved;
   }
 }

@@ -107,6 +107,16 @@ std::optional<CodeWord> PlCodeWord(int64_t tone_ten_thousandths, Direction direc
 // transmit in band 1.
 CodeWord DplCodeWord(const CodePlug& plug, const DplSlot& slot, Direction direction);
 
+// The word a PL entry gives: a tone from 66.999 to 250.301 Hz (digits, at
+// most one point and 4 decimals) or a PlTable name; none for anything else
+// ("Invalid PL code." at the entry).
+std::optional<CodeWord> PlCodeFromText(const CodeTables& tables, std::string_view text,
+                                       Direction direction);
+// The word a DPL entry gives: the first DplTable slot with that code, stored
+// for the plug's band; none when no slot has it ("Invalid DPL code.").
+std::optional<CodeWord> DplCodeFromText(const CodeTables& tables, const CodePlug& plug,
+                                        std::string_view text, Direction direction);
+
 // Asks for a code kind (Left/Right, Enter) at (column, row), then for the PL
 // name or tone at column + 4 or the DPL code at column + 5, until a valid
 // one is given, and stores it in high and low. Messages "Invalid PL code."
@@ -148,6 +158,11 @@ bool DropCodeEntry(CodePlug& plug, int n);
 // Removes every per-mode entry no mode uses. After a drop the same number is
 // tested again, since the next entry has moved into it.
 void CleanCodeList(CodePlug& plug);
+
+// Points the mode at an entry for the pair, releasing its old entry first
+// and dropping what no mode uses. False when the list has no room: the mode
+// then keeps its old codes ("Code list is full." in the editors).
+bool ReplaceModeCodes(CodePlug& plug, int mode, const CodeListEntry& entry);
 
 // Changes one code of a mode: EnterCode on that word of working (the
 // editor's copy of the mode's codes) at (column, row), then the mode is
