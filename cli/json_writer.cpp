@@ -111,3 +111,9 @@ JsonWriter& JsonWriter::Bool(bool value) {
   text_ += value ? "true" : "false";
   return *this;
 }
+
+JsonWriter& JsonWriter::Raw(std::string_view json) {
+  Separate();
+  text_ += json;
+  return *this;
+}

@@ -21,6 +21,8 @@ class JsonWriter {
   // A number with `decimals` digits after the point.
   JsonWriter& Number(double value, int decimals);
   JsonWriter& Bool(bool value);
+  // A value written elsewhere as JSON, put in as it stands.
+  JsonWriter& Raw(std::string_view json);
 
   // Key and value in one.
   template <typename Value>

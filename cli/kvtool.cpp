@@ -3,68 +3,21 @@
 #include <cstdio>
 #include <thread>
 
+#include "cli/file_commands.hpp"
 #include "cli/json_writer.hpp"
 #include "cli/port_job.hpp"
 #include "cli/progress_board.hpp"
+#include "cli/tool_results.hpp"
 #include "controlhead/model/control_head_data_file.hpp"
 #include "host/host_files.hpp"
 #include "radio/model/radio_data_file.hpp"
 
 namespace {
 
-// Data files are a few kilobytes; anything far longer is no data file.
-constexpr size_t kLongestDataFile = 65536;
-
-struct ExitName {
-  ToolExit exit;
-  const char* name;
-};
-
-constexpr ExitName kExitNames[] = {
-    {ToolExit::Done, "done"},
-    {ToolExit::BusFailure, "bus failure"},
-    {ToolExit::Usage, "usage"},
-    {ToolExit::Refused, "refused"},
-    {ToolExit::VerifyFailed, "verify failed"},
-};
-
-const char* NameOf(ToolExit exit) {
-  for (const ExitName& entry : kExitNames) {
-    if (entry.exit == exit) return entry.name;
-  }
-  return "";
-}
-
-const char* CommandName(ToolCommand command) {
-  for (const ToolCommandInfo& info : kToolCommands) {
-    if (info.command == command) return info.name.data();
-  }
-  return "";
-}
-
 std::string Seconds(int64_t microseconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(microseconds) / 1e6);
   return text;
-}
-
-// A failure before any port was used: the message on standard error, and
-// the result object with --json.
-int Fail(ToolEnvironment& env, const ToolOptions& options, ToolExit exit,
-         const std::string& message) {
-  env.err << "kvtool: " << message << (exit == ToolExit::Usage ? " (try kvtool --help)" : "")
-          << "\n";
-  if (options.json) {
-    JsonWriter json;
-    json.BeginObject()
-        .Member("command", CommandName(options.command))
-        .Member("exit", static_cast<int>(exit))
-        .Member("result", NameOf(exit))
-        .Member("message", message)
-        .EndObject();
-    env.out << json.Text() << "\n";
-  }
-  return static_cast<int>(exit);
 }
 
 int ListPorts(ToolEnvironment& env, const ToolOptions& options) {
@@ -132,7 +85,7 @@ void PrintTable(ToolEnvironment& env, const std::vector<PortReport>& reports) {
   env.out << padded("PORT", width, false) << "  " << padded("RESULT", 13, false) << "  "
           << padded("BUS TIME", 9, true) << "  " << padded("WRITTEN", 7, true) << "\n";
   for (const PortReport& report : reports) {
-    env.out << padded(report.port, width, false) << "  " << padded(NameOf(report.exit), 13, false)
+    env.out << padded(report.port, width, false) << "  " << padded(ExitName(report.exit), 13, false)
             << "  " << padded(Seconds(report.bus_us), 9, true) << "  "
             << padded(std::to_string(report.bytes_written), 7, true);
     if (!report.message.empty()) env.out << "  " << report.message;
@@ -152,7 +105,7 @@ void PrintJson(ToolEnvironment& env, const ToolOptions& options,
   for (const PortReport& report : reports) {
     json.BeginObject()
         .Member("port", report.port)
-        .Member("result", NameOf(report.exit))
+        .Member("result", ExitName(report.exit))
         .Member("exit", static_cast<int>(report.exit))
         .Member("message", report.message)
         .Key("bus_time_s")
@@ -164,23 +117,11 @@ void PrintJson(ToolEnvironment& env, const ToolOptions& options,
   env.out << json.EndArray().EndObject().Text() << "\n";
 }
 
-int RunOnPorts(ToolEnvironment& env, ToolOptions& options) {
-  ToolImage input;
-  if (options.command != ToolCommand::Read) {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!host::ReadHostFile(options.file, kLongestDataFile, bytes, error)) {
-      return Fail(env, options, ToolExit::BusFailure, error);
-    }
-    if (!LoadToolImage(bytes, input, error)) {
-      return Fail(env, options, ToolExit::Refused, options.file + ": " + error);
-    }
-    if (input.head != options.head) {
-      return Fail(env, options, ToolExit::Usage,
-                  input.head ? options.file + " is a control head file: give --head front|rear"
-                             : options.file + " is a radio file: --head does not apply");
-    }
-  }
+// Runs `command` on every port of options at once, each on a thread of its
+// own; false (with the exit code) when a port could not be made, before
+// anything reached a device.
+bool RunJobs(ToolEnvironment& env, ToolOptions& options, ToolCommand command,
+             const ToolImage& input, std::vector<PortReport>& reports, int& exit) {
   if (options.ports.empty()) options.ports.push_back("simulated");
 
   // Every port's lines are made before any job starts; a port that cannot
@@ -189,15 +130,17 @@ int RunOnPorts(ToolEnvironment& env, ToolOptions& options) {
   for (const std::string& port : options.ports) {
     std::string error;
     ports.push_back(env.open_ports(port, options, error));
-    if (!ports.back()) return Fail(env, options, ToolExit::Usage, error);
+    if (!ports.back()) {
+      exit = FailTool(env, options, ToolExit::Usage, error);
+      return false;
+    }
   }
 
   std::vector<PortJob> jobs;
   for (const std::string& port : options.ports) {
-    jobs.push_back(
-        PortJob{options.command, port, &input, options.head, options.unit, options.changed_only});
+    jobs.push_back(PortJob{command, port, &input, options.head, options.unit, options.changed_only});
   }
-  std::vector<PortReport> reports(jobs.size());
+  reports.assign(jobs.size(), PortReport{});
   ProgressBoard board(env.err, options.ports, env.err_is_terminal && !options.quiet);
   if (jobs.size() == 1) {
     reports[0] = RunPortJob(jobs[0], *ports[0], &board.Line(0));
@@ -210,6 +153,29 @@ int RunOnPorts(ToolEnvironment& env, ToolOptions& options) {
     }
     for (std::thread& thread : threads) thread.join();
   }
+  return true;
+}
+
+int RunOnPorts(ToolEnvironment& env, ToolOptions& options) {
+  ToolImage input;
+  if (options.command != ToolCommand::Read) {
+    std::string error;
+    if (const ToolExit loaded = LoadToolFile(options.file, input, error);
+        loaded != ToolExit::Done) {
+      return FailTool(env, options, loaded, error);
+    }
+    if (!input.head && !ProgrammableBoards(input.plug, error)) {
+      return FailTool(env, options, ToolExit::Refused, options.file + ": " + error);
+    }
+    if (input.head != options.head) {
+      return FailTool(env, options, ToolExit::Usage,
+                      input.head ? options.file + " is a control head file: give --head front|rear"
+                                 : options.file + " is a radio file: --head does not apply");
+    }
+  }
+  std::vector<PortReport> reports;
+  int exit = 0;
+  if (!RunJobs(env, options, options.command, input, reports, exit)) return exit;
 
   std::string contents;
   if (options.command == ToolCommand::Read && reports[0].exit == ToolExit::Done) {
@@ -222,13 +188,13 @@ int RunOnPorts(ToolEnvironment& env, ToolOptions& options) {
       reports[0].exit = ToolExit::BusFailure;
       reports[0].message = error;
     } else {
-      contents = ReadContents(jobs[0], reports[0]);
+      const PortJob job{options.command, options.ports[0], nullptr, options.head, options.unit};
+      contents = ReadContents(job, reports[0]);
     }
   }
 
   // The exit code of the first port (in the order given) that did not
   // finish; each port's own is in the table.
-  int exit = 0;
   for (const PortReport& report : reports) {
     if (report.exit != ToolExit::Done) {
       exit = static_cast<int>(report.exit);
@@ -244,12 +210,33 @@ int RunOnPorts(ToolEnvironment& env, ToolOptions& options) {
   return exit;
 }
 
+// diff FILE --port DEV: the radio read as read reads it, then compared.
+int DiffWithDevice(ToolEnvironment& env, ToolOptions& options, const CodeTables& codes) {
+  ToolImage file;
+  std::string error;
+  if (const ToolExit loaded = LoadToolFile(options.file, file, error); loaded != ToolExit::Done) {
+    return FailTool(env, options, loaded, error);
+  }
+  if (file.head) {
+    return FailTool(env, options, ToolExit::Usage,
+                    options.file + " is a control head file: diff compares radio data files");
+  }
+  std::vector<PortReport> reports;
+  int exit = 0;
+  if (!RunJobs(env, options, ToolCommand::Read, file, reports, exit)) return exit;
+  const PortReport& report = reports[0];
+  if (report.exit != ToolExit::Done) {
+    return FailTool(env, options, report.exit, options.ports[0] + ": " + report.message);
+  }
+  return PrintPlugDiff(env, options, codes, file.plug, report.read.plug, options.ports[0]);
+}
+
 }  // namespace
 
 int RunKvtool(int argc, const char* const* argv, ToolEnvironment& env) {
   ToolOptions options;
   const ToolParse parsed = ParseToolCommandLine(argc, argv, env.options_file, options);
-  if (!parsed.ok) return Fail(env, options, ToolExit::Usage, parsed.error);
+  if (!parsed.ok) return FailTool(env, options, ToolExit::Usage, parsed.error);
   if (options.version) {
     env.out << "kvtool " << KV_VERSION << "\n";
     return 0;
@@ -259,6 +246,19 @@ int RunKvtool(int argc, const char* const* argv, ToolEnvironment& env) {
                                                      : CommandHelp(options.command));
     return 0;
   }
-  if (options.command == ToolCommand::Ports) return ListPorts(env, options);
-  return RunOnPorts(env, options);
+  CodeTables codes;
+  BuildCodeTables(codes);
+  switch (options.command) {
+    case ToolCommand::Ports:
+      return ListPorts(env, options);
+    case ToolCommand::Show:
+    case ToolCommand::Export:
+    case ToolCommand::Import:
+      return RunFileCommand(env, options, codes);
+    case ToolCommand::Diff:
+      if (options.second.empty()) return DiffWithDevice(env, options, codes);
+      return RunFileCommand(env, options, codes);
+    default:
+      return RunOnPorts(env, options);
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/quiet_terminal.hpp"
 #include "common/files/screen_primitives.hpp"
 #include "common/link/bus_map.hpp"
 #include "controlhead/model/control_head_data_file.hpp"
@@ -12,18 +13,6 @@
 #include "radio/model/radio_data_file.hpp"
 
 namespace {
-
-// The console a job's transfers draw on: nothing is shown and nothing
-// waits, only the message row is read back once a step failed.
-class NoTerminal : public host::Terminal {
- public:
-  void Present(const host::TextScreen&) override {}
-  std::optional<host::Key> PollKey() override { return std::nullopt; }
-  // The transfers never wait for a key; should one, it is told to go on.
-  host::Key WaitKey() override { return host::Key::Char('N'); }
-  void Sound(int, int) override {}
-  void Sleep(int) override {}
-};
 
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -126,7 +115,7 @@ int64_t RadioJobBytes(const PortJob& job, const CodePlug& plug, RadioBoards boar
 
 struct JobRun {
   host::SerialPorts& ports;
-  NoTerminal terminal;
+  QuietTerminal terminal;
   host::Console console{terminal};
   host::MemoryPrinter printer;
   host::Host host{console, printer};
@@ -281,9 +270,9 @@ void RunHeadJob(const PortJob& job, JobRun& run, PortReport& report) {
   if (failed()) return run.Failed(report, flags);
 }
 
-// The board images programming would store must have their check ranges
-// inside them; programming refuses any other before it reaches a board.
-bool BoardsInRange(const CodePlug& plug, std::string& message) {
+}  // namespace
+
+bool ProgrammableBoards(const CodePlug& plug, std::string& message) {
   InstalledOptions options;
   LoadInstalledOptions(plug, options);
   const RadioBoards boards = SelectedBoards(options);
@@ -300,10 +289,8 @@ bool BoardsInRange(const CodePlug& plug, std::string& message) {
   return true;
 }
 
-}  // namespace
-
 bool LoadToolImage(std::span<const uint8_t> bytes, ToolImage& image, std::string& message) {
-  NoTerminal terminal;
+  QuietTerminal terminal;
   host::Console console(terminal);
   if (bytes.size() == kControlHeadDataFileLength) {
     image.head = true;
@@ -328,7 +315,7 @@ bool LoadToolImage(std::span<const uint8_t> bytes, ToolImage& image, std::string
     message = MessageOf(console);
     return false;
   }
-  return BoardsInRange(image.plug, message);
+  return true;
 }
 
 PortReport RunPortJob(const PortJob& job, host::SerialPorts& ports, JobProgress* progress) {

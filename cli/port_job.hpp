@@ -23,9 +23,13 @@ struct ToolImage {
 
 // Loads a data file: its form from its length (a radio file of any of its
 // forms, or a control head file), then the checks the programs make when
-// they load it, and for a radio file the board check ranges programming
-// needs. False with the message when the file is refused.
+// they load it. False with the message when the file is refused.
 bool LoadToolImage(std::span<const uint8_t> bytes, ToolImage& image, std::string& message);
+
+// The board images programming would store must have their check ranges
+// inside them; programming refuses any other before it reaches a board.
+// False with the message programming shows.
+bool ProgrammableBoards(const CodePlug& plug, std::string& message);
 
 struct PortJob {
   ToolCommand command = ToolCommand::Read;

@@ -12,27 +12,47 @@ constexpr std::array<std::string_view, 8> kSharedOptions = {
     "simulate", "no-config"};
 
 // kvtool's own options and the commands that take them.
-enum class Own { Port, Output, Head, ChangedOnly, Json, Quiet, Help, Version };
+enum class Own { Port, Output, Head, ChangedOnly, Format, Into, Raw, Json, Quiet, Help, Version };
 
 struct OwnOption {
   std::string_view name;
   std::string_view argument;
   Own option;
   std::string_view help;
+  // The commands that take it; empty for every command.
+  std::initializer_list<ToolCommand> commands;
 };
 
-constexpr OwnOption kOwnOptions[] = {
+using C = ToolCommand;
+
+const OwnOption kOwnOptions[] = {
     {"port", "DEV", Own::Port,
      "the interface box's serial port: a device, a by-id name, COM1 or COM2\n"
-     "                             (program and verify: several, one radio on each)"},
-    {"output", "FILE", Own::Output, "the data file read writes"},
-    {"head", "front|rear", Own::Head, "a control head instead of the radio"},
-    {"changed-only", "", Own::ChangedOnly, "program: read first, write only the bytes that differ"},
-    {"json", "", Own::Json, "print the result as one JSON object"},
-    {"quiet", "", Own::Quiet, "no progress lines on standard error"},
-    {"help", "", Own::Help, "show this help (or the command's) and exit"},
-    {"version", "", Own::Version, "print the version and exit"},
+     "                             (program and verify: several, one radio on each)",
+     {C::Read, C::Program, C::Verify, C::Diff}},
+    {"output", "FILE", Own::Output, "the data file read or import writes, the file export writes",
+     {C::Read, C::Export, C::Import}},
+    {"head", "front|rear", Own::Head,
+     "a control head instead of the radio (show: the unit the report names)",
+     {C::Read, C::Program, C::Verify, C::Show}},
+    {"changed-only", "", Own::ChangedOnly, "program: read first, write only the bytes that differ",
+     {C::Program}},
+    {"format", "json|csv", Own::Format, "export: JSON with every field, or CSV with the modes",
+     {C::Export}},
+    {"into", "FILE", Own::Into, "import: the radio data file the modes go into", {C::Import}},
+    {"raw", "", Own::Raw, "show: the report as the printer gets it (form feeds, CR LF)",
+     {C::Show}},
+    {"json", "", Own::Json, "print the result as one JSON object", {}},
+    {"quiet", "", Own::Quiet, "no progress lines on standard error", {}},
+    {"help", "", Own::Help, "show this help (or the command's) and exit", {}},
+    {"version", "", Own::Version, "print the version and exit", {}},
 };
+
+bool Takes(const OwnOption& option, ToolCommand command) {
+  if (option.commands.size() == 0) return true;
+  return std::find(option.commands.begin(), option.commands.end(), command) !=
+         option.commands.end();
+}
 
 const OwnOption* FindOwn(std::string_view name) {
   for (const OwnOption& option : kOwnOptions) {
@@ -82,6 +102,17 @@ std::string ApplyOwn(const OwnOption& option, const std::string& value, ToolOpti
     case Own::ChangedOnly:
       options.changed_only = true;
       return {};
+    case Own::Format:
+      if (value != "json" && value != "csv") return "option '--format' takes json or csv";
+      options.format = value == "json" ? ExportFormat::Json : ExportFormat::Csv;
+      return {};
+    case Own::Into:
+      if (value.empty()) return "option '--into' needs a file name";
+      options.into = value;
+      return {};
+    case Own::Raw:
+      options.raw = true;
+      return {};
     case Own::Json:
       options.json = true;
       return {};
@@ -98,20 +129,33 @@ std::string ApplyOwn(const OwnOption& option, const std::string& value, ToolOpti
   return {};
 }
 
-// What the command needs of the words given; an error text, empty when the
-// command can run.
-std::string CheckCommand(const ToolOptions& options, const std::vector<std::string>& files) {
-  const ToolCommand command = options.command;
-  const bool takes_file = command == ToolCommand::Program || command == ToolCommand::Verify;
-  const std::string name = std::string(InfoOf(command).name);
-  if (takes_file && files.size() != 1) return name + " takes one data file";
-  if (!takes_file && !files.empty()) return "unexpected argument " + Quoted(files.front());
-  if (command == ToolCommand::Ports) {
-    if (!options.ports.empty() || options.head || !options.output.empty() || options.changed_only) {
-      return "ports takes no --port, --head, -o or --changed-only";
-    }
-    return {};
+// Whether an option was given, as far as the checks below need to know.
+bool Given(Own option, const ToolOptions& options) {
+  switch (option) {
+    case Own::Port:
+      return !options.ports.empty();
+    case Own::Output:
+      return !options.output.empty();
+    case Own::Head:
+      return options.head;
+    case Own::ChangedOnly:
+      return options.changed_only;
+    case Own::Format:
+      return options.format != ExportFormat::None;
+    case Own::Into:
+      return !options.into.empty();
+    case Own::Raw:
+      return options.raw;
+    default:
+      return false;
   }
+}
+
+std::string OptionName(const OwnOption& option) {
+  return option.option == Own::Output ? "-o" : "--" + std::string(option.name);
+}
+
+std::string CheckPorts(const ToolOptions& options, const std::string& name) {
   if (options.ports.empty() && !options.program.simulate) return name + " needs --port DEV";
   for (size_t i = 0; i < options.ports.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
@@ -121,14 +165,54 @@ std::string CheckCommand(const ToolOptions& options, const std::vector<std::stri
       }
     }
   }
-  if (command == ToolCommand::Read) {
-    if (options.output.empty()) return "read needs -o FILE";
-    if (options.ports.size() > 1) return "read takes one --port";
-  } else if (!options.output.empty()) {
-    return name + " takes no -o";
+  return {};
+}
+
+// What the command needs of the words given; an error text, empty when the
+// command can run.
+std::string CheckCommand(const ToolOptions& options, const std::vector<std::string>& files) {
+  const ToolCommand command = options.command;
+  const std::string name = std::string(InfoOf(command).name);
+  for (const OwnOption& option : kOwnOptions) {
+    if (Given(option.option, options) && !Takes(option, command)) {
+      return name + " takes no " + OptionName(option);
+    }
   }
-  if (options.changed_only && command != ToolCommand::Program) {
-    return "--changed-only goes with program only";
+  switch (command) {
+    case ToolCommand::Ports:
+      if (!files.empty()) return "unexpected argument " + Quoted(files.front());
+      return {};
+    case ToolCommand::Read:
+      if (!files.empty()) return "unexpected argument " + Quoted(files.front());
+      if (options.output.empty()) return "read needs -o FILE";
+      if (options.ports.size() > 1) return "read takes one --port";
+      return CheckPorts(options, name);
+    case ToolCommand::Program:
+    case ToolCommand::Verify:
+      if (files.size() != 1) return name + " takes one data file";
+      return CheckPorts(options, name);
+    case ToolCommand::Show:
+      if (files.size() != 1) return "show takes one data file";
+      return {};
+    case ToolCommand::Export:
+      if (files.size() != 1) return "export takes one data file";
+      if (options.format == ExportFormat::None) return "export needs --format json|csv";
+      return {};
+    case ToolCommand::Import:
+      if (files.size() != 1) return "import takes one CSV file of modes";
+      if (options.into.empty()) return "import needs --into FILE";
+      if (options.output.empty()) return "import needs -o NEW";
+      return {};
+    case ToolCommand::Diff:
+      if (!options.ports.empty() || options.program.simulate) {
+        if (files.size() != 1) return "diff with --port takes one data file";
+        if (options.ports.size() > 1) return "diff takes one --port";
+        return CheckPorts(options, name);
+      }
+      if (files.size() != 2) return "diff takes two data files (or one and --port DEV)";
+      return {};
+    case ToolCommand::None:
+      break;
   }
   return {};
 }
@@ -198,7 +282,8 @@ ToolParse ParseToolCommandLine(int argc, const char* const* argv, const std::str
   const host::ParseResult parsed = host::ReadProgramOptions(
       static_cast<int>(shared.size()), shared.data(), options_file, options.program);
   if (!parsed.ok) return {false, parsed.error};
-  if (files.size() == 1) options.file = files.front();
+  if (!files.empty()) options.file = files.front();
+  if (files.size() > 1) options.second = files[1];
   if (std::string error = CheckCommand(options, files); !error.empty()) return {false, error};
   return {};
 }
@@ -235,7 +320,8 @@ std::string ToolHelp(const std::string& options_file) {
   text += SharedHelp();
   text +=
       "\nexit codes: 0 done, 1 bus or device failure, 2 usage, 3 data refused\n"
-      "(checksum, header, file form), 4 verification failed.\n\n";
+      "(checksum, header, file form, an import row), 4 verification failed (diff: the\n"
+      "two differ).\n\n";
   return text + host::OptionsFileHelp(options_file);
 }
 
@@ -271,19 +357,45 @@ std::string CommandHelp(ToolCommand command) {
           "(the radio's own last 16 bytes and the checksum over them, the boards' check\n"
           "bytes). Nothing is written.\n";
       break;
+    case ToolCommand::Show:
+      text +=
+          "The printed report of the code plug (or, for a .KHD file, of the control head) on\n"
+          "standard output, as the O and P commands of the programs print it, without the\n"
+          "form feeds and with plain line ends; --raw gives it as the printer gets it.\n";
+      break;
+    case ToolCommand::Export:
+      text +=
+          "JSON: the code plug's size, band and description, the radio-wide settings, the\n"
+          "operator-selectable MPL pairs, every mode, the installed options' sections, the\n"
+          "board images and the whole image as hexadecimal. CSV: one row per user mode,\n"
+          "then per option mode, the columns import reads (mode, kind, tx_mhz, rx_mhz ...).\n"
+          "Values are worded as the mode editors show them. Standard output unless -o.\n";
+      break;
+    case ToolCommand::Import:
+      text +=
+          "Applies each row of the CSV (the columns export writes; mode and kind needed, the\n"
+          "others as wanted, an empty cell keeps the value) to that mode of FILE through\n"
+          "the user and option mode editors' rules: the band's frequency limits and\n"
+          "channels, the spur test, the code list's room, the scan list rules. All or\n"
+          "nothing: the first refused row is named with its line and reason (exit 3) and\n"
+          "nothing is written. FILE itself is not changed; the result goes to NEW.\n";
+      break;
+    case ToolCommand::Diff:
+      text +=
+          "Lists the fields that differ, by group and name (the fields export writes), then\n"
+          "the bytes that differ where no field looks, by offset with their map names.\n"
+          "With --port the radio is read as read does and compared with the file.\n"
+          "Exit 0 when they are the same, 4 when they differ.\n";
+      break;
     case ToolCommand::None:
       break;
   }
   text += "\noptions:\n";
   for (const OwnOption& option : kOwnOptions) {
-    const bool applies = option.option == Own::Json || option.option == Own::Quiet ||
-                         option.option == Own::Help ||
-                         (command != ToolCommand::Ports &&
-                          (option.option == Own::Port || option.option == Own::Head)) ||
-                         (command == ToolCommand::Read && option.option == Own::Output) ||
-                         (command == ToolCommand::Program && option.option == Own::ChangedOnly);
-    if (applies) text += OwnHelpLine(option);
+    if (Takes(option, command)) text += OwnHelpLine(option);
   }
-  if (command != ToolCommand::Ports) text += SharedHelp();
+  const bool on_ports = command == ToolCommand::Read || command == ToolCommand::Program ||
+                        command == ToolCommand::Verify || command == ToolCommand::Diff;
+  if (on_ports) text += SharedHelp();
   return text;
 }

@@ -14,11 +14,11 @@ enum class ToolExit : int {
   Done = 0,
   BusFailure = 1,  // the bus, a device or a file could not do what was asked
   Usage = 2,
-  Refused = 3,       // data refused: checksum, header, a file of no known form
-  VerifyFailed = 4,  // a device holds other bytes than it should
+  Refused = 3,       // data refused: checksum, header, a file of no known form, an import row
+  VerifyFailed = 4,  // a device holds other bytes than it should; diff: the two differ
 };
 
-enum class ToolCommand { None, Ports, Read, Program, Verify };
+enum class ToolCommand { None, Ports, Read, Program, Verify, Show, Export, Import, Diff };
 
 struct ToolCommandInfo {
   ToolCommand command;
@@ -36,14 +36,32 @@ inline constexpr ToolCommandInfo kToolCommands[] = {
      "program a data file into the radio and its boards (or a control head), verified"},
     {ToolCommand::Verify, "verify", "FILE --port DEV...",
      "compare the devices with a data file without writing"},
+    {ToolCommand::Show, "show", "FILE [--raw]",
+     "print the report of a data file (radio or control head)"},
+    {ToolCommand::Export, "export", "FILE --format json|csv [-o OUT]",
+     "write a radio data file as JSON (every field) or CSV (one row per mode)"},
+    {ToolCommand::Import, "import", "MODES.CSV --into FILE -o NEW",
+     "apply a CSV of modes to a radio data file through the mode editors' rules"},
+    {ToolCommand::Diff, "diff", "A B | A --port DEV",
+     "list the differences between two radio data files, or a file and a radio"},
 };
+
+enum class ExportFormat { None, Json, Csv };
 
 struct ToolOptions {
   ToolCommand command = ToolCommand::None;
-  // The data file a command works from (program, verify).
+  // The data file a command works from (program, verify, show, export,
+  // diff); import: the CSV of modes.
   std::string file;
-  // -o: the data file read writes.
+  // diff: the second data file (none with --port).
+  std::string second;
+  // -o: the data file read and import write, the file export writes.
   std::string output;
+  // import: the data file the modes go into.
+  std::string into;
+  ExportFormat format = ExportFormat::None;
+  // show: the report as the printer gets it, form feeds and CR LF.
+  bool raw = false;
   // --port in the order given (the simulated ports' names with --simulate).
   std::vector<std::string> ports;
   // --head: a control head instead of the radio.

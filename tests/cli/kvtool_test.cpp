@@ -349,7 +349,7 @@ struct UsageCase {
 TEST(KvtoolUsage, WordsThatMakeNoCommandExitWithTwoAndTouchNoPort) {
   const UsageCase cases[] = {
       {"NoCommand", {}},
-      {"UnknownCommand", {"show", "X.KVD"}},
+      {"UnknownCommand", {"flash", "X.KVD"}},
       {"ReadWithoutOutput", {"read", "--port", "p"}},
       {"ReadOnTwoPorts", {"read", "--port", "p", "--port", "q", "-o", "X.KVD"}},
       {"ProgramWithoutFile", {"program", "--port", "p"}},
