@@ -17,6 +17,13 @@ std::string ModeNumberText(const CodePlug& plug, bool fixed, int mode, ModeDigit
   return " OPTION MODE " + std::to_string(option_mode) + (option_mode > 9 ? " " : "  ");
 }
 
+std::string ModeNumberWords(const CodePlug& plug, bool fixed, int mode) {
+  if (!fixed) return "SELECTED MODE";
+  const int users = plug.Byte(map::UserModeCount);
+  if (mode <= users) return "USER MODE " + std::to_string(mode);
+  return "OPTION MODE " + std::to_string(mode - users);
+}
+
 void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bool increment,
                    SelectedModeNumber rule) {
   const uint8_t mask = static_cast<uint8_t>(1 << fixed_bit);

@@ -24,6 +24,9 @@ enum class ModeDigits { AsMany, Two };
 // the user mode count, " OPTION MODE " and the number among the option modes
 // for the others.
 std::string ModeNumberText(const CodePlug& plug, bool fixed, int mode, ModeDigits digits);
+// The same words on the data printout, without the blanks: "SELECTED MODE",
+// "USER MODE " and the number, or "OPTION MODE " and the option mode number.
+std::string ModeNumberWords(const CodePlug& plug, bool fixed, int mode);
 
 // What happens to the stored number when a step returns to the selected
 // mode: it keeps what it had, or it becomes 0.
