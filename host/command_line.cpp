@@ -1,5 +1,7 @@
 #include "host/command_line.hpp"
 
+#include "host/printer.hpp"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -66,6 +68,14 @@ const std::vector<OptionSpec>& Specs() {
       {"printer", "FILE", "printer LPT1 output file (default LPT1.PRN in the current directory)",
        [](ProgramOptions& o, const std::string& v) {
          o.printer = v;
+         return std::string();
+       }},
+      {"print-command", "\"CMD ARGS\"",
+       "send each print job to the standard input of CMD (no shell; e.g. \"lp -d workshop\") "
+       "instead of the --printer file",
+       [](ProgramOptions& o, const std::string& v) {
+         if (SplitCommandWords(v).empty()) return std::string("expected a command");
+         o.print_command = v;
          return std::string();
        }},
       {"drive", "L=DIR", "DOS drive L is the host directory DIR (repeatable; C is . unless given)",

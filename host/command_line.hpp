@@ -14,6 +14,9 @@ struct ProgramOptions {
   // The program's name, from the command line, for the bus trace.
   std::string program;
   std::string printer = "LPT1.PRN";
+  // --print-command: each print job goes to this command's standard input
+  // instead of the printer file.
+  std::string print_command;
   // --drive L=DIR, in the order given: drive letter (upper case), directory.
   std::vector<std::pair<char, std::string>> drives;
   // The serial ports and the bus timing.

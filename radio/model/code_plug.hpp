@@ -44,6 +44,11 @@ inline constexpr int SirenSection = 64;
 inline constexpr int SirenSettingsPos = 1;
 inline constexpr int EncryptionSection = 72;
 inline constexpr int EncryptionOwnerPos = 2;
+// The encryption section's alert and XL byte, the scan squelch level code
+// and the echo cancel delay.
+inline constexpr int EncryptionAlertPos = 3;
+inline constexpr int EncryptionLevelPos = 4;
+inline constexpr int EncryptionEchoDelayPos = 5;
 inline constexpr int SignallingSection = 80;
 inline constexpr int SignallingOwnerPos = 2;
 inline constexpr int BoardOwnerPos = 10;

@@ -18,6 +18,7 @@
 #include "radio/editors/user_mode_editor.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
 #include "radio/options/single_tone.hpp"
 #include "radio/options/siren_screens.hpp"
@@ -53,6 +54,8 @@ constexpr int kRadioLine = 1;
 constexpr int kMplLine = 2;
 constexpr int kSirenLine = 3;
 constexpr int kPublicAddressLine = 4;
+constexpr int kBasicEncryptionLine = 5;
+constexpr int kFullEncryptionLine = 6;
 constexpr int kPttIdLine = 9;
 constexpr int kSingleToneLine = 11;
 constexpr int kUserModeLine = 15;
@@ -407,6 +410,12 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kPublicAddressLine:
       PublicAddressEditor(context);
+      break;
+    case kBasicEncryptionLine:
+      BasicEncryptionEditor(context);
+      break;
+    case kFullEncryptionLine:
+      FullEncryptionEditor(context);
       break;
     case kPttIdLine:
       PttIdEditor(context);

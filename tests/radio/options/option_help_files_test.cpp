@@ -27,6 +27,7 @@ TEST(OptionHelpFiles, EverySectionFitsThePanel) {
   };
   const File files[] = {
       {"SIINFO.HLP", 4}, {"PAINFO.HLP", 4}, {"VAINFO.HLP", 5}, {"VBINFO.HLP", 7}, {"STINFO.HLP", 3},
+      {"BSINFO.HLP", 7}, {"FFINFO.HLP", 10},
   };
   host::DosFiles dos;
   for (const File& f : files) {
