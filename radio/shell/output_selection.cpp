@@ -8,6 +8,7 @@
 #include "common/files/screen_primitives.hpp"
 #include "common/link/eeprom_transfer.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/printout/data_report.hpp"
 
 namespace map = CodePlugMap;
 
@@ -137,8 +138,9 @@ bool Save(RadioProgram& program) {
   return !failed;
 }
 
-// The printed report comes with its own screen; until then a ready printer
-// returns to the menu with nothing printed.
+// The data printout of the whole code plug, under the PRINTING screen; A
+// stops it. A print command that refused the job has printed nothing:
+// that is said here, where the user can try again.
 bool PrintOut(RadioProgram& program) {
   host::Console& console = ConsoleOf(program);
   if (!PrinterReady(program.host.printer)) {
@@ -146,6 +148,19 @@ bool PrintOut(RadioProgram& program) {
     return false;
   }
   ShowError(console, " ");
+  ConfirmRadioDescription(console, program.plug.RadioDescription);
+  console.Clear();
+  console.SetForeground(kWhite);
+  console.WriteAt(36, 12, "PRINTING");
+  console.WriteAt(28, 14, "Press  A  to abort print");
+  console.Present();
+  PrintDataReport(program.host, program.plug, program.options, program.codes);
+  NormalVideo(console);
+  if (!program.host.printer.EndJob()) {
+    console.Clear();
+    ShowError(console, "Printer not ready.");
+    return false;
+  }
   return true;
 }
 

@@ -1,0 +1,181 @@
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/files/item_list.hpp"
+#include "radio/editors/mode_items.hpp"
+#include "radio/editors/mode_slaved_rows.hpp"
+#include "radio/options/encryption_screens.hpp"
+#include "radio/options/ptt_id_screens.hpp"
+#include "radio/options/single_tone.hpp"
+#include "radio/options/siren_screens.hpp"
+#include "radio/printout/report_sections.hpp"
+
+namespace map = CodePlugMap;
+
+namespace {
+
+constexpr int kSectionRule = 59;
+constexpr int kSingleToneRule = 54;
+
+// The user mode editor's option page rows whose per-mode values the
+// mode-slaved tables print.
+constexpr int kDualCodeRow = 2;
+constexpr int kOnOffRow = 3;
+constexpr int kPttIdRow = 5;
+
+// A section's title, its rule of "=", the item rows and the closing rule.
+void PrintItemSection(ReportWriter& out, std::string_view title, const ReportRows& rows,
+                      int rule = kSectionRule) {
+  out.Line(title);
+  out.Rule('=', rule);
+  out.Rows(rows);
+  out.Rule('-', rule);
+}
+
+// How a mode-slaved table is laid out.
+struct SlavedTableStyle {
+  int rule;
+  std::string_view heading;
+  int number_width;
+  std::string_view left_separator;
+  int value_width;
+  std::string_view right_separator;
+  std::string_view empty_right;
+};
+constexpr SlavedTableStyle kSlavedTable = {
+    78, "  MODE |                               | MODE |", 4, "   |    ", 27, "  |    ", "      |"};
+
+// The value text of the option page row for the mode, without the blanks
+// around it on the screen.
+std::string SlavedRowReportValue(const ReportSource& source, int row, int mode) {
+  const std::string text = SlavedRowValue(source.plug, source.options, row, mode);
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The mode-slaved table of one setting: the modes 1 to 32 on the left,
+// 33 to 64 beside them, each with the option's value in that mode.
+void PrintSlavedTable(ReportWriter& out, const ReportSource& source, std::string_view title,
+                      std::string_view table_title, const std::function<std::string(int)>& value,
+                      const SlavedTableStyle& style = kSlavedTable) {
+  constexpr int kLeftModes = 32;
+  out.Line(title);
+  out.Rule('=', style.rule);
+  out.Line(table_title);
+  out.Rule('-', style.rule);
+  out.Line(style.heading);
+  out.Rule('-', style.rule);
+  const int users = UserModeLimit(source.plug);
+  for (int i = 1; i <= kLeftModes && i <= users; ++i) {
+    std::string line = RightAligned(i, style.number_width) + std::string(style.left_separator) +
+                       PadValue(value(i), style.value_width) + "|";
+    if (i + kLeftModes <= users) {
+      line += RightAligned(i + kLeftModes, style.number_width) +
+              std::string(style.right_separator) + value(i + kLeftModes);
+    } else {
+      line += style.empty_right;
+    }
+    out.Line(line);
+  }
+  out.Rule('-', style.rule);
+}
+
+void PrintSlavedRowTable(ReportWriter& out, const ReportSource& source, std::string_view title,
+                         std::string_view table_title, int row) {
+  PrintSlavedTable(out, source, title, table_title,
+                   [&](int mode) { return SlavedRowReportValue(source, row, mode); });
+}
+
+// Basic and full-featured encryption: the settings, then each mode-slaved
+// setting's table on a page of its own.
+void PrintEncryption(ReportWriter& out, const ReportSource& source, std::string_view title,
+                     const ReportRows& rows) {
+  PrintItemSection(out, title, rows);
+  if (DualCodeSlaved(source.plug)) {
+    out.FormFeed();
+    PrintSlavedRowTable(out, source, title, "MODE SLAVED DUAL CODE", kDualCodeRow);
+  }
+  if (OnOffSlaved(source.plug, source.options)) {
+    out.FormFeed();
+    PrintSlavedRowTable(out, source, title, "MODE SLAVED ON/OFF OPERATION", kOnOffRow);
+  }
+}
+
+void PrintBasicEncryption(ReportWriter& out, const ReportSource& source) {
+  PrintEncryption(out, source, "BASIC VOXSHROUD", BasicEncryptionReportRows(source.plug));
+}
+
+void PrintFullEncryption(ReportWriter& out, const ReportSource& source) {
+  PrintEncryption(out, source, "FULL FEATURED VOXSHROUD", FullEncryptionReportRows(source.plug));
+}
+
+void PrintPttId(ReportWriter& out, const ReportSource& source) {
+  const std::string_view title = source.options.VoiceStorage
+                                     ? "VKD-600 AND MOBILE VOICE STORAGE (Q191 or Q192)"
+                                     : "VKD-600 (Q180)";
+  PrintItemSection(out, title, PttIdReportRows(source.plug, source.options));
+  out.Empty(3);
+  if (SlavedRowFieldOf(source.plug, source.options, kPttIdRow)) {
+    PrintSlavedRowTable(out, source, title, "MODE SLAVED PTT ID", kPttIdRow);
+  }
+}
+
+// All sixteen tones are printed: the option has sixteen.
+void PrintSingleTone(ReportWriter& out, const ReportSource& source) {
+  const SingleToneSettings settings = LoadSingleTone(source.plug);
+  out.Line("SINGLE TONE PROGRAMMING (Q210)  ");
+  out.Rule('=', kSingleToneRule);
+  // The dotted labels lead straight into their values, as on the screen.
+  out.Line("SINGLE TONE DURATION ........" + SingleToneDurationText(settings.duration));
+  out.Line("ALERT TONE DURING TONE TX ..." + SingleToneAlertText(settings.alert_off));
+  out.Line("FREQUENCY PROGRAMMING:");
+  for (int tone = 1; tone <= kSingleTones; ++tone) {
+    out.Line((tone < 10 ? "  ST  " : "  ST ") + std::to_string(tone) + "  |  " +
+             SingleToneText(settings.codes[static_cast<size_t>(tone - 1)]));
+  }
+  out.Rule('-', kSingleToneRule);
+}
+
+void PrintFrontRearUnits(ReportWriter& out, const ReportSource& /*source*/) {
+  out.Line("FRONT/REAR CONTROL UNITS (Q240)");
+  out.Rule('=', kSectionRule);
+  out.Line("SYSTEM SELECTED FOR FRONT AND REAR CONTROL UNIT OPERATION. ");
+  out.Rule('-', kSectionRule);
+}
+
+void PrintNothing(ReportWriter& /*out*/, const ReportSource& /*source*/) {}
+
+constexpr OptionSection kSections[] = {
+    {[](const InstalledOptions& o) { return o.BasicEncryption && !o.FullEncryption; },
+     PrintBasicEncryption},
+    {[](const InstalledOptions& o) { return o.FullEncryption && !o.BasicEncryption; },
+     PrintFullEncryption},
+    {[](const InstalledOptions& o) {
+       return o.AdvancedEncryption && !o.BasicEncryption && !o.FullEncryption;
+     },
+     PrintNothing},
+    {[](const InstalledOptions& o) { return o.VoiceStorage || o.PttIdEmergency; }, PrintPttId},
+    {[](const InstalledOptions& o) { return o.Signalling600.value; }, PrintNothing},
+    {[](const InstalledOptions& o) { return o.DtmfTelephone.value; }, PrintNothing},
+    {[](const InstalledOptions& o) { return o.SingleTone.value; }, PrintSingleTone},
+    {[](const InstalledOptions& o) { return o.Signalling1200.value; }, PrintNothing},
+    {[](const InstalledOptions& o) { return o.SmartStatus.value; }, PrintNothing},
+    {[](const InstalledOptions& o) { return o.FrontRearUnits.value; }, PrintFrontRearUnits},
+    {[](const InstalledOptions& o) { return o.Vrs.value; }, PrintNothing},
+};
+
+}  // namespace
+
+void PrintSirenSection(ReportWriter& out, const ReportSource& source) {
+  PrintItemSection(out, "SIREN (Q110)", SirenReportRows(source.plug));
+}
+
+void PrintPublicAddressSection(ReportWriter& out, const ReportSource& source) {
+  PrintItemSection(out, "PUBLIC ADDRESS (Q110 or Q120)", PublicAddressReportRows(source.plug));
+}
+
+std::span<const OptionSection> OptionSections() {
+  return kSections;
+}
