@@ -4,6 +4,7 @@
 
 #include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
+#include "radio/options/signalling_600.hpp"
 
 namespace map = CodePlugMap;
 
@@ -93,6 +94,9 @@ struct SlavedRow {
   std::array<std::string_view, 4> texts = {};
   // None while the option's stepping is not built.
   StepRule step = nullptr;
+  // The row of the signalling options serves the 600-series too: its field
+  // (owned by the 600-series) steps with this one.
+  StepRule step_600 = nullptr;
 };
 
 constexpr std::string_view kOperatorSelect = " OPERATOR SELECT ";
@@ -127,7 +131,9 @@ constexpr std::array<SlavedRow, kSlavedRowCount> kRows = {{
      {},
      " MODE SLAVED PTT ID / SEL CALL ENCODE.......",
      SignallingField,
-     {kOff, kOn}},
+     {kOff, kOn},
+     nullptr,
+     StepModeSelCallEncode},
     {" DTMF CALL / TELEPHONE INTERCONNECT (Q200)"},
     {" MODE SLAVED DTMF UNIT CALL.................", {}, {}, UnitCallField, {kOff, kOn}},
     {" MODE SLAVED TELEPHONE INTERCONNECT.........",
@@ -183,8 +189,10 @@ std::string SlavedRowValue(const CodePlug& plug, const InstalledOptions& options
 
 SlavedRowChange ChangeSlavedRow(CodePlug& plug, const InstalledOptions& options, int row, int mode,
                                 bool increment) {
-  if (!SlavedRowFieldOf(plug, options, row)) return SlavedRowChange::NotApplicable;
-  const StepRule step = RowAt(row)->step;
+  const std::optional<SlavedRowField> field = SlavedRowFieldOf(plug, options, row);
+  if (!field) return SlavedRowChange::NotApplicable;
+  const SlavedRow& r = *RowAt(row);
+  const StepRule step = field->owner == SlavedOwner::Signalling600 ? r.step_600 : r.step;
   if (step == nullptr) return SlavedRowChange::NotBuilt;
   step(plug, options, mode, increment);
   return SlavedRowChange::Changed;

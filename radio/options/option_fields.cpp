@@ -1,6 +1,7 @@
 #include "radio/options/option_fields.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/files/screen_primitives.hpp"
 
@@ -42,7 +43,9 @@ void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bo
     }
     return;
   }
-  if (number > 1) {
+  if (number > total && total >= 1) {
+    number = static_cast<uint8_t>(std::min(total, 255));
+  } else if (number > 1) {
     --number;
   } else {
     flags &= static_cast<uint8_t>(~mask);
@@ -50,9 +53,42 @@ void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bo
   }
 }
 
+namespace {
+constexpr std::string_view kPttIdTimingTexts[] = {"", " ON END           ", " ON BEGIN         ",
+                                                  " ON BEGIN AND END "};
+constexpr std::string_view kPttIdTimingReportTexts[] = {"", "ON END          ", "ON BEGIN        ",
+                                                        "ON BEGIN AND END"};
+// The Increment order.
+constexpr int kPttIdTimingOrder[] = {kPttIdOnBegin, 1, 3};
+}  // namespace
+
+std::string_view PttIdTimingText(int timing, ValueFor where) {
+  if (timing < 0 || timing > 3) return "";
+  return where == ValueFor::Screen ? kPttIdTimingTexts[timing] : kPttIdTimingReportTexts[timing];
+}
+
+int StepPttIdTiming(int timing, bool increment) {
+  constexpr int count = static_cast<int>(std::size(kPttIdTimingOrder));
+  for (int i = 0; i < count; ++i) {
+    if (kPttIdTimingOrder[i] == timing) {
+      return kPttIdTimingOrder[(i + (increment ? 1 : count - 1)) % count];
+    }
+  }
+  return kPttIdOnBegin;
+}
+
 int PackedBcdValue(std::span<const uint8_t> bytes) {
   int value = 0;
   for (uint8_t byte : bytes) value = value * 100 + (byte >> 4) * 10 + (byte & 0x0F);
+  return value;
+}
+
+int PackedBcdAt(const CodePlug& plug, int offset, int bytes, uint8_t first_mask) {
+  int value = 0;
+  for (int i = 0; i < bytes; ++i) {
+    const uint8_t byte = plug.Byte(offset + i) & (i == 0 ? first_mask : 0xFF);
+    value = value * 100 + PackedBcdValue({&byte, 1});
+  }
   return value;
 }
 

@@ -14,6 +14,7 @@
 #include "common/files/item_list.hpp"
 #include "host/console.hpp"
 #include "radio/model/code_plug.hpp"
+#include "radio/options/option_screen.hpp"
 
 // How a fixed user mode's number is written: in as many digits as it has,
 // or right-aligned in 2 columns.
@@ -37,14 +38,29 @@ enum class SelectedModeNumber { Kept, Zeroed };
 // Increment fixes mode 1 and Decrement the last mode; from a fixed mode the
 // number moves by one, and passing the total (Increment) or going below 1
 // (Decrement) returns to the selected mode. The passing test is made in int,
-// so a stored 255 passes the total as any other number above it does.
+// so a stored 255 passes the total as any other number above it does; a
+// stored number above the total (an image from elsewhere, or fewer modes
+// since) steps down to the last mode at once, not through modes that do not
+// exist.
 void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bool increment,
                    SelectedModeNumber rule);
+
+// PTT ID timing, a two-bit value: 1 on end, 2 on begin, 3 on begin and
+// end. Its text (18 columns on the screen, 16 on the printout; empty for
+// 0), and the step Increment ON BEGIN,
+// ON END, ON BEGIN AND END, ON BEGIN and Decrement the reverse, which turns
+// a stored 0 into ON BEGIN.
+inline constexpr int kPttIdOnBegin = 2;
+std::string_view PttIdTimingText(int timing, ValueFor where = ValueFor::Screen);
+int StepPttIdTiming(int timing, bool increment);
 
 // The number a packed BCD field holds, high byte first, two decimal digits
 // per byte. Each nibble counts by arithmetic, so a nibble above 9 from an
 // image this program did not write still gives a number (0x1A is 20).
 int PackedBcdValue(std::span<const uint8_t> bytes);
+// The packed BCD number of `bytes` image bytes from offset, the first read
+// through first_mask (the fleet's byte keeps bit 7 for something else).
+int PackedBcdAt(const CodePlug& plug, int offset, int bytes, uint8_t first_mask = 0xFF);
 // Writes value (0 up to all nines of the field) in packed BCD, whole bytes.
 void StorePackedBcd(std::span<uint8_t> bytes, int value);
 

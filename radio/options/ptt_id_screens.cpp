@@ -28,7 +28,6 @@ constexpr uint8_t kEnteredBit = 0x40;
 constexpr uint8_t kTimingMask = 0x30;
 constexpr int kTimingShift = 4;
 constexpr uint8_t kDelayMask = 0x0F;
-constexpr int kOnBegin = 2;
 // The flags byte.
 constexpr int kEmergencyFixedBit = 7;
 constexpr uint8_t kModeSlaved = 0x40;
@@ -57,12 +56,7 @@ constexpr std::string_view kOverflow = "Mode slaved option overflow.";
 
 // The fleet (bits 6-0 of its byte), the group or the unit ID as a number.
 int IdentityNumber(const CodePlug& plug, int byte, int size) {
-  if (byte != kFleetByte) {
-    return PackedBcdValue(std::span<const uint8_t>(plug.image).subspan(static_cast<size_t>(byte),
-                                                                        static_cast<size_t>(size)));
-  }
-  const uint8_t fleet = plug.Byte(kFleetByte) & kFleetMask;
-  return PackedBcdValue({&fleet, 1});
+  return PackedBcdAt(plug, byte, size, byte == kFleetByte ? kFleetMask : 0xFF);
 }
 
 int SystemDelayMs(const CodePlug& plug) {
@@ -73,15 +67,6 @@ int SystemDelayMs(const CodePlug& plug) {
 bool AlertApplies(const InstalledOptions& options) {
   return !options.Signalling600;
 }
-
-// PTT ID timing by value 1 to 3 on the screen and on the printout; 0 has
-// no text.
-constexpr std::array<std::string_view, 4> kTimingTexts = {"", " ON END           ",
-                                                          " ON BEGIN         ",
-                                                          " ON BEGIN AND END "};
-constexpr std::array<std::string_view, 4> kTimingReportTexts = {"", "ON END          ",
-                                                                "ON BEGIN        ",
-                                                                "ON BEGIN AND END"};
 
 int Timing(const CodePlug& plug) {
   return (plug.Byte(kTimingByte) & kTimingMask) >> kTimingShift;
@@ -224,9 +209,6 @@ class PttIdEmergencyScreen : public OptionScreen {
       {" EMERGENCY MODE........................", kLabelColumn, 12},
       {" SILENT ALARM..........................", kLabelColumn, 13},
   }};
-  // The PTT ID timing's Increment order.
-  static constexpr std::array<int, 3> kTimingOrder = {kOnBegin, 1, 3};
-
   const Line& LineAt(int item) const { return kLines[static_cast<size_t>(item - 1)]; }
   uint8_t& Flags() { return Plug().Byte(kFlagsByte); }
 
@@ -245,7 +227,7 @@ class PttIdEmergencyScreen : public OptionScreen {
     const uint8_t flags = Flags();
     switch (item) {
       case kTiming:
-        Console().WriteAt(kValueColumn, line.row, kTimingTexts[static_cast<size_t>(Timing(Plug()))]);
+        Console().WriteAt(kValueColumn, line.row, PttIdTimingText(Timing(Plug())));
         break;
       case kSidetoneItem:
         Console().WriteAt(kValueColumn, line.row, YesNoText(flags & kSidetone));
@@ -295,17 +277,9 @@ class PttIdEmergencyScreen : public OptionScreen {
     }
   }
 
-  // ON BEGIN, ON END, ON BEGIN AND END, ON BEGIN on Increment, the reverse
-  // on Decrement; a stored 0 becomes ON BEGIN.
   void StepTiming(bool increment) {
     uint8_t& first = Plug().Byte(kTimingByte);
-    const int timing = (first & kTimingMask) >> kTimingShift;
-    int next = kOnBegin;
-    for (size_t i = 0; i < kTimingOrder.size(); ++i) {
-      if (kTimingOrder[i] != timing) continue;
-      const size_t count = kTimingOrder.size();
-      next = kTimingOrder[(i + (increment ? 1 : count - 1)) % count];
-    }
+    const int next = StepPttIdTiming((first & kTimingMask) >> kTimingShift, increment);
     first = static_cast<uint8_t>((first & ~kTimingMask) | (next << kTimingShift));
   }
 
@@ -332,7 +306,7 @@ void PttIdEditor(OptionContext& context) {
 
   if (flags & kAlert) {
     if ((first & kTimingMask) == 0) {
-      first = static_cast<uint8_t>((first & ~kTimingMask) | (kOnBegin << kTimingShift));
+      first = static_cast<uint8_t>((first & ~kTimingMask) | (kPttIdOnBegin << kTimingShift));
     }
     PttIdEmergencyScreen emergency(context, counter, slaved);
     emergency.Run();
@@ -365,7 +339,7 @@ ReportRows PttIdReportRows(const CodePlug& plug, const InstalledOptions& options
       {"UNIT ID", std::to_string(IdentityNumber(plug, kUnitBytes, 2))},
       {"SYSTEM DELAY", std::to_string(SystemDelayMs(plug)) + " mS "},
       {"PTT ID / EMERGENCY ALERT", AlertApplies(options) ? yes_no(kAlert) : "N/A"},
-      {"  PTT ID", std::string(kTimingReportTexts[static_cast<size_t>(Timing(plug))])},
+      {"  PTT ID", std::string(PttIdTimingText(Timing(plug), ValueFor::Printout))},
       {"  PTT ID SIDETONE", yes_no(kSidetone)},
       {"  MODE SLAVED PTT ID", yes_no(kModeSlaved)},
       {"  EMERGENCY MODE", ModeNumberWords(plug, (flags >> kEmergencyFixedBit) & 1,

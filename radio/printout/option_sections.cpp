@@ -7,6 +7,7 @@
 #include "radio/editors/mode_slaved_rows.hpp"
 #include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
+#include "radio/options/signalling_600.hpp"
 #include "radio/options/single_tone.hpp"
 #include "radio/options/siren_screens.hpp"
 #include "radio/printout/report_sections.hpp"
@@ -23,6 +24,7 @@ constexpr int kSingleToneRule = 54;
 constexpr int kDualCodeRow = 2;
 constexpr int kOnOffRow = 3;
 constexpr int kPttIdRow = 5;
+constexpr int kSignallingRow = 7;
 
 // A section's title, its rule of "=", the item rows and the closing rule.
 void PrintItemSection(ReportWriter& out, std::string_view title, const ReportRows& rows,
@@ -122,6 +124,18 @@ void PrintPttId(ReportWriter& out, const ReportSource& source) {
   }
 }
 
+// The 600-series settings, then the per-mode PTT ID / sel call encode
+// table on a page of its own when it is mode slaved.
+void PrintSignalling600(ReportWriter& out, const ReportSource& source) {
+  constexpr std::string_view kTitle = "VKD-600 (Q171, Q172 or Q173)";
+  PrintItemSection(out, kTitle, Signalling600ReportRows(source.plug));
+  if (SlavedRowFieldOf(source.plug, source.options, kSignallingRow)) {
+    out.FormFeed();
+    PrintSlavedRowTable(out, source, kTitle, "MODE SLAVED PTT ID / SEL CALL ENCODE",
+                        kSignallingRow);
+  }
+}
+
 // All sixteen tones are printed: the option has sixteen.
 void PrintSingleTone(ReportWriter& out, const ReportSource& source) {
   const SingleToneSettings settings = LoadSingleTone(source.plug);
@@ -157,7 +171,7 @@ constexpr OptionSection kSections[] = {
      },
      PrintNothing},
     {[](const InstalledOptions& o) { return o.VoiceStorage || o.PttIdEmergency; }, PrintPttId},
-    {[](const InstalledOptions& o) { return o.Signalling600.value; }, PrintNothing},
+    {[](const InstalledOptions& o) { return o.Signalling600.value; }, PrintSignalling600},
     {[](const InstalledOptions& o) { return o.DtmfTelephone.value; }, PrintNothing},
     {[](const InstalledOptions& o) { return o.SingleTone.value; }, PrintSingleTone},
     {[](const InstalledOptions& o) { return o.Signalling1200.value; }, PrintNothing},

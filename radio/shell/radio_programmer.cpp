@@ -20,6 +20,7 @@
 #include "radio/model/radio_data_file.hpp"
 #include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
+#include "radio/options/signalling_600.hpp"
 #include "radio/options/single_tone.hpp"
 #include "radio/options/siren_screens.hpp"
 #include "radio/shell/output_selection.hpp"
@@ -56,6 +57,7 @@ constexpr int kSirenLine = 3;
 constexpr int kPublicAddressLine = 4;
 constexpr int kBasicEncryptionLine = 5;
 constexpr int kFullEncryptionLine = 6;
+constexpr int kVkd600Line = 8;
 constexpr int kPttIdLine = 9;
 constexpr int kSingleToneLine = 11;
 constexpr int kUserModeLine = 15;
@@ -416,6 +418,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kFullEncryptionLine:
       FullEncryptionEditor(context);
+      break;
+    case kVkd600Line:
+      Signalling600Editor(context);
       break;
     case kPttIdLine:
       PttIdEditor(context);

@@ -212,7 +212,7 @@ const KeyScript kLoad = kLoadOnly + kConfirmConfiguration;
 const KeyScript kRead = kReadOnly + kConfirmConfiguration;
 
 // The SYSTEM MENU lines whose option screens are built.
-constexpr int kOptionScreenLines[] = {3, 4, 5, 6, 9, 11};
+constexpr int kOptionScreenLines[] = {3, 4, 5, 6, 8, 9, 11};
 
 // Runs SYSTEM MENU line n.
 KeyScript Line(int n) {
