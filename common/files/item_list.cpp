@@ -91,6 +91,10 @@ void ItemList::MarkCurrent(int item, bool on) {
   }
 }
 
+void ItemList::ClearMessages() {
+  ShowError(console_, " ");
+}
+
 void ItemList::MoveTo(int item) {
   MarkCurrent(current_, false);
   current_ = item;
@@ -106,7 +110,7 @@ KeyClass ItemList::Run(int first) {
   for (;;) {
     BeforeKey();
     last_key_ = ReadCommandKey(console_, KeySet());
-    if (ClearsMessageLine()) ShowError(console_, " ");
+    if (ClearsMessageLine()) ClearMessages();
     if (const int target = MoveTarget(last_key_, current_); target != 0) {
       if (CanMove()) MoveTo(target);
       continue;

@@ -72,6 +72,9 @@ class ItemList {
   virtual bool CanMove() const { return true; }
   // Whether a key clears the message line before it acts.
   virtual bool ClearsMessageLine() const { return true; }
+  // What that clearing blanks: the message line, or more rows on a screen
+  // that shows notes above it.
+  virtual void ClearMessages();
   // Runs at the top of every round, before a key is read.
   virtual void BeforeKey() {}
   // Any key but the moves, the steps and H. True leaves the loop with it;

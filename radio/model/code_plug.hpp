@@ -86,6 +86,20 @@ inline constexpr int PttIdFlagsPos = 1;
 inline constexpr int DtmfFunctionsPos = 8;
 inline constexpr int BoardPttIdPos = 21;
 inline constexpr int RepeaterSection = 144;
+// The repeater section: the switches (installed, audio repeat, VIP control,
+// tones, PL decode, transmit code type), base repeater, detector, VIP state
+// and mode steering, the in-car monitor and time-out timer, the transmit
+// code, PL slots 1 to 4, the single tone's timing bytes B and A and its
+// frequency word, and the destinations of mode steering #1 to #4.
+inline constexpr int RepeaterSwitchesPos = 0;
+inline constexpr int RepeaterSteeringPos = 1;
+inline constexpr int RepeaterTimerPos = 2;
+inline constexpr int RepeaterTxCodePos = 3;
+inline constexpr int RepeaterPlSlotsPos = 4;
+inline constexpr int RepeaterToneBPos = 8;
+inline constexpr int RepeaterToneAPos = 9;
+inline constexpr int RepeaterToneWordPos = 10;
+inline constexpr int RepeaterDestinationsPos = 12;
 inline constexpr int SingleToneSection = 160;
 // Tone i's code lies in byte SingleToneCodesPos + i - 1 (tones 1 to 14, the
 // eighth in part), the alert flag and the rest of the eighth tone in the

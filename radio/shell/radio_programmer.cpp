@@ -23,6 +23,7 @@
 #include "radio/options/signalling_600.hpp"
 #include "radio/options/single_tone.hpp"
 #include "radio/options/siren_screens.hpp"
+#include "radio/options/vrs_screens.hpp"
 #include "radio/shell/output_selection.hpp"
 
 namespace {
@@ -60,6 +61,7 @@ constexpr int kFullEncryptionLine = 6;
 constexpr int kVkd600Line = 8;
 constexpr int kPttIdLine = 9;
 constexpr int kSingleToneLine = 11;
+constexpr int kVrsLine = 14;
 constexpr int kUserModeLine = 15;
 constexpr int kOptionModeLine = 16;
 constexpr int kOutputSelectionLine = 17;
@@ -427,6 +429,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kSingleToneLine:
       SingleToneEditor(context);
+      break;
+    case kVrsLine:
+      VrsEditor(context);
       break;
     case kInputSelectionLine:
       if (ConfirmExit(console, 1,
