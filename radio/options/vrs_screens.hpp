@@ -47,3 +47,15 @@ std::string_view CheckVrsCodes(const CodePlug& plug, int count);
 // slot 1, the repeater access PL, is the only one in use and every
 // destination is the current mode).
 void TidyVrsSlots(CodePlug& plug, int count);
+
+// The vehicular repeater section of the data printout: the ten settings,
+// the transmit code and the mode steering, one row per mode steering slot
+// in use (its label, then its code and destination under the printout's
+// heading) and the repeater access PL.
+struct VrsReport {
+  ReportRows settings;
+  ReportRows codes;
+  ReportRows steering;
+  ReportRow access;
+};
+VrsReport VrsReportRows(const CodePlug& plug, const CodeTables& codes);

@@ -10,6 +10,7 @@
 #include "radio/options/signalling_600.hpp"
 #include "radio/options/single_tone.hpp"
 #include "radio/options/siren_screens.hpp"
+#include "radio/options/vrs_screens.hpp"
 #include "radio/printout/report_sections.hpp"
 
 namespace map = CodePlugMap;
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kSectionRule = 59;
 constexpr int kSingleToneRule = 54;
+constexpr int kRepeaterRule = 63;
 
 // The user mode editor's option page rows whose per-mode values the
 // mode-slaved tables print.
@@ -159,6 +161,19 @@ void PrintFrontRearUnits(ReportWriter& out, const ReportSource& /*source*/) {
   out.Rule('-', kSectionRule);
 }
 
+void PrintRepeater(ReportWriter& out, const ReportSource& source) {
+  const VrsReport report = VrsReportRows(source.plug, source.codes);
+  out.Line(" ");
+  out.Line("VRS OPTION");
+  out.Rule('=', kRepeaterRule);
+  out.Rows(report.settings);
+  out.Rows(report.codes);
+  out.Line("                                    |  PL CODE    DESTINATION");
+  out.Rows(report.steering, {kOptionRow.width, "|"});
+  out.Row(report.access.label, report.access.value);
+  out.Rule('-', kRepeaterRule);
+}
+
 void PrintNothing(ReportWriter& /*out*/, const ReportSource& /*source*/) {}
 
 constexpr OptionSection kSections[] = {
@@ -177,7 +192,7 @@ constexpr OptionSection kSections[] = {
     {[](const InstalledOptions& o) { return o.Signalling1200.value; }, PrintNothing},
     {[](const InstalledOptions& o) { return o.SmartStatus.value; }, PrintNothing},
     {[](const InstalledOptions& o) { return o.FrontRearUnits.value; }, PrintFrontRearUnits},
-    {[](const InstalledOptions& o) { return o.Vrs.value; }, PrintNothing},
+    {[](const InstalledOptions& o) { return o.Vrs.value; }, PrintRepeater},
 };
 
 }  // namespace
