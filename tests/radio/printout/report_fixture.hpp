@@ -47,6 +47,8 @@ class DataReportTest : public ::testing::Test {
   // system configuration step does.
   void ApplyOptions() {
     ApplyOptionChanges(plug, options, plug.Byte(CodePlugMap::UserModeCount));
+    // The configuration screen keeps this one itself.
+    if (options.FrontRearUnits) plug.Byte(CodePlugMap::FrontRearByte) = 0x80;
     LoadInstalledOptions(plug, options);
   }
   // Prints the report; true when it was printed whole.
