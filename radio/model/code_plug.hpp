@@ -49,6 +49,16 @@ inline constexpr int EncryptionOwnerPos = 2;
 inline constexpr int EncryptionAlertPos = 3;
 inline constexpr int EncryptionLevelPos = 4;
 inline constexpr int EncryptionEchoDelayPos = 5;
+// Advanced encryption board bytes (positions in EncryptionBoardImage): the
+// key table's count byte and its indexing bitmap (two bytes, low first),
+// the scan squelch, alert and switch bytes of the system settings, and the
+// byte that gives the position of the per-mode area.
+inline constexpr int AdvancedKeyCountByte = 3;
+inline constexpr int AdvancedScanSquelchByte = 4;
+inline constexpr int AdvancedAlertByte = 5;
+inline constexpr int AdvancedSwitchByte = 6;
+inline constexpr int AdvancedModeAreaPointer = 11;
+inline constexpr int AdvancedIndexingBitmap = 21;
 inline constexpr int SignallingSection = 80;
 inline constexpr int SignallingOwnerPos = 2;
 // The 600-series kind of the signalling section: the functions byte (bit 0

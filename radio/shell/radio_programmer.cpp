@@ -18,6 +18,7 @@
 #include "radio/editors/user_mode_editor.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/options/advanced_encryption.hpp"
 #include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
 #include "radio/options/signalling_600.hpp"
@@ -58,6 +59,7 @@ constexpr int kSirenLine = 3;
 constexpr int kPublicAddressLine = 4;
 constexpr int kBasicEncryptionLine = 5;
 constexpr int kFullEncryptionLine = 6;
+constexpr int kAdvancedEncryptionLine = 7;
 constexpr int kVkd600Line = 8;
 constexpr int kPttIdLine = 9;
 constexpr int kSingleToneLine = 11;
@@ -420,6 +422,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kFullEncryptionLine:
       FullEncryptionEditor(context);
+      break;
+    case kAdvancedEncryptionLine:
+      AdvancedEncryptionEditor(context);
       break;
     case kVkd600Line:
       Signalling600Editor(context);

@@ -239,7 +239,7 @@ const KeyScript kLoad = kLoadOnly + kConfirmConfiguration;
 const KeyScript kRead = kReadOnly + kConfirmConfiguration;
 
 // The SYSTEM MENU lines whose option screens are built.
-constexpr int kOptionScreenLines[] = {3, 4, 5, 6, 8, 9, 11, 14};
+constexpr int kOptionScreenLines[] = {3, 4, 5, 6, 7, 8, 9, 11, 14};
 
 // Runs SYSTEM MENU line n.
 KeyScript Line(int n) {
