@@ -3,8 +3,10 @@
 #include <string_view>
 
 #include "common/files/item_list.hpp"
+#include "radio/editors/advanced_mode_settings.hpp"
 #include "radio/editors/mode_items.hpp"
 #include "radio/editors/mode_slaved_rows.hpp"
+#include "radio/options/advanced_encryption.hpp"
 #include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
 #include "radio/options/signalling_600.hpp"
@@ -115,6 +117,23 @@ void PrintFullEncryption(ReportWriter& out, const ReportSource& source) {
   PrintEncryption(out, source, "FULL FEATURED VOXSHROUD", FullEncryptionReportRows(source.plug));
 }
 
+// Advanced encryption: the system settings, the multikey page straight
+// after them, then the user modes' settings four to a page.
+void PrintAdvancedEncryption(ReportWriter& out, const ReportSource& source) {
+  constexpr int kModesPerPage = 4;
+  PrintItemSection(out, "ADVANCED VOXSHROUD", AdvancedEncryptionReportRows(source.plug));
+  PrintItemSection(out, "ADVANCED VOXSHROUD MULTIKEY", AdvancedMultikeyReportRows(source.plug));
+  const int users = UserModeLimit(source.plug);
+  for (int mode = 1; mode <= users; ++mode) {
+    if (mode % kModesPerPage == 1) out.FormFeed();
+    out.Line("ADVANCED VOXSHROUD USER MODE INFO   |     MODE " + std::to_string(mode));
+    out.Rule('=', kSectionRule);
+    out.Rows(AdvancedModeReportRows(source.plug, mode));
+    out.Rule('-', kSectionRule);
+    out.Empty(3);
+  }
+}
+
 void PrintPttId(ReportWriter& out, const ReportSource& source) {
   const std::string_view title = source.options.VoiceStorage
                                      ? "VKD-600 AND MOBILE VOICE STORAGE (Q191 or Q192)"
@@ -184,7 +203,7 @@ constexpr OptionSection kSections[] = {
     {[](const InstalledOptions& o) {
        return o.AdvancedEncryption && !o.BasicEncryption && !o.FullEncryption;
      },
-     PrintNothing},
+     PrintAdvancedEncryption},
     {[](const InstalledOptions& o) { return o.VoiceStorage || o.PttIdEmergency; }, PrintPttId},
     {[](const InstalledOptions& o) { return o.Signalling600.value; }, PrintSignalling600},
     {[](const InstalledOptions& o) { return o.DtmfTelephone.value; }, PrintNothing},

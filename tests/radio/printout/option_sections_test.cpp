@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "radio/model/advanced_key_table.hpp"
 #include "radio/model/slaved_bits.hpp"
 #include "radio/options/single_tone.hpp"
 #include "radio/options/slaved_settings.hpp"
@@ -330,6 +331,51 @@ std::vector<SectionCase> Cases() {
         "TX/RX MODE STEERING                 |      TX ONLY STEERING",
         "REPEATER ACCESS PL                  |      CSQ"},
        false},
+      {"AdvancedDefaults",
+       [](InstalledOptions& o) { o.AdvancedEncryption.value = true; },
+       nullptr,
+       "ADVANCED VOXSHROUD",
+       {"ADVANCED VOXSHROUD", k59, "SYSTEM SECURITY MONITOR             |     NO ",
+        "DUAL HYBRID CAPABIITY               |     NO ",
+        "     MYSTRALINE OPTION (Q260)       |     N/A",
+        "     OPERATOR-SELECT KEYS           |     N/A",
+        "     NUMBER OF MYSTRALINE KEYS      |     N/A",
+        "OPERATOR-SELECTABLE INDEX           |     NO ",
+        "     ERASE OLD KEYS ON INDEX CHANGE?|     N/A",
+        "DISPLAY KEY ON PTT                  |     YES",
+        "RECEIVE-CLEAR ALERT TONE            |     NO ",
+        "PROPER-CODE DETECT                  |     YES",
+        "XL ENCRYPTION (q151,Q153 or Q154)   |     NO ",
+        "     XL SCAN SQUELCH                |     N/A",
+        "     SCAN SQUELCH LEVEL SET         |      N/A ",
+        "ECHO CANCEL DELAY                   |      0 milliSeconds", d59},
+       true},
+      // The housing (printed as dual hybrid capability) with the MYSTRALINE
+      // option and two of its keys; XL encryption with its scan squelch.
+      {"AdvancedMystralineAndXl",
+       [](InstalledOptions& o) { o.AdvancedEncryption.value = true; },
+       [](CodePlug& p) {
+         p.EncryptionBoardImage[map::AdvancedSwitchByte] |= 0x80 | 0x20 | 0x18 | 0x02 | 0x01;
+         p.EncryptionBoardImage[map::AdvancedKeyCountByte] |= 0x10;
+         p.EncryptionBoardImage[map::AdvancedScanSquelchByte] =
+             static_cast<uint8_t>(0x10 | 12);
+         p.EncryptionBoardImage[map::AdvancedAlertByte] = 0x80 | 21;
+         p.Byte(map::EncryptionSection + map::EncryptionAlertPos) |= 0x08;
+       },
+       "ADVANCED VOXSHROUD",
+       {"DUAL HYBRID CAPABIITY               |     YES",
+        "     MYSTRALINE OPTION (Q260)       |     YES",
+        "     OPERATOR-SELECT KEYS           |     NON-MYSTRALINE",
+        "     NUMBER OF MYSTRALINE KEYS      |     2",
+        "OPERATOR-SELECTABLE INDEX           |     YES",
+        "     ERASE OLD KEYS ON INDEX CHANGE?|     YES",
+        "DISPLAY KEY ON PTT                  |     NO ",
+        "RECEIVE-CLEAR ALERT TONE            |     YES",
+        "XL ENCRYPTION (q151,Q153 or Q154)   |     YES",
+        "     XL SCAN SQUELCH                |     YES",
+        "     SCAN SQUELCH LEVEL SET         |      4 ",
+        "ECHO CANCEL DELAY                   |      1050 milliSeconds"},
+       false},
   };
 }
 
@@ -438,6 +484,55 @@ TEST_F(DataReportTest, ModeSlavedTablesListEveryUserMode) {
   ASSERT_GE(lines.end() - ptt, 12);
   EXPECT_EQ(*(ptt + 4), "   1   |    OFF                        |  33  |    OFF");
   EXPECT_EQ(*(ptt + 11), "   8   |    OFF                        |  40  |    ON");
+}
+
+// The multikey page straight after the advanced section, from the stored
+// key table: keys 1 and 3 indexing, key 2 not (slots 0-1, 2, 3-4), one
+// MYSTRALINE key. Then the user modes four to a page, after a form feed.
+TEST_F(DataReportTest, AdvancedEncryptionPrintsItsKeysAndEveryModesSettings) {
+  Blank(kSize2K, 8, 5, 5);
+  options.AdvancedEncryption.value = true;
+  ApplyOptions();
+  auto& board = plug.EncryptionBoardImage;
+  board[map::AdvancedSwitchByte] |= 0x18;  // housing, MYSTRALINE option
+  board[map::AdvancedKeyCountByte] = 0x04;  // five slots, one MYSTRALINE key
+  SetIndexingBitmap(plug, 0x0009);
+  // Mode 2: slaved transmit to MYSTRALINE, ZCR code 2, multikey off, key
+  // at slot 3 (key 3), MYSTRALINE key 2.
+  WriteAdvancedModeValue(plug, 2, {0x40 | 0x20 | 0x10 | 0x04 | 0x02, 3});
+  const CodePlug before = plug;
+  ASSERT_TRUE(Print());
+  EXPECT_EQ(plug.EncryptionBoardImage, before.EncryptionBoardImage) << "the table stays stored";
+  const std::vector<std::string> lines = Lines();
+  EXPECT_EQ(SectionLines(lines, "ADVANCED VOXSHROUD MULTIKEY", 59),
+            (std::vector<std::string>{"ADVANCED VOXSHROUD MULTIKEY", k59,
+                                      "     KEY 1                          |     MYST CODE 1",
+                                      "     KEY 2                          |     NO ",
+                                      "     KEY 3                          |     YES", d59}));
+  const auto multikey = std::find(lines.begin(), lines.end(), "ADVANCED VOXSHROUD MULTIKEY");
+  ASSERT_NE(multikey, lines.begin());
+  EXPECT_EQ(*(multikey - 1), d59) << "directly after the section";
+  EXPECT_EQ(SectionLines(lines, "\fADVANCED VOXSHROUD USER MODE INFO   |     MODE 1", 59).size(),
+            11u);
+  EXPECT_EQ(SectionLines(lines, "\fADVANCED VOXSHROUD USER MODE INFO   |     MODE 5", 59).size(),
+            11u);
+  EXPECT_EQ(SectionLines(lines, "ADVANCED VOXSHROUD USER MODE INFO   |     MODE 2", 59),
+            (std::vector<std::string>{"ADVANCED VOXSHROUD USER MODE INFO   |     MODE 2", k59,
+                                      "ZCR CODE SELECT                     |     CODE 2",
+                                      "XL SELECT                           |      N/A ",
+                                      "NON-MYSTRALINE DEFAULT KEY          |     KEY  3",
+                                      "OPERATOR-SELECT MULTIKEY            |     OFF",
+                                      "SLAVED TRANSMIT                     |     ON",
+                                      "     TRANSMIT SLAVED TO             |     MYSTRALINE",
+                                      "MYSTRALINE OFF TRANSMIT             |     N/A",
+                                      "MYSTRALINE DEFAULT KEY              |     KEY 2", d59}));
+  // Mode 1 with the defaults: transmit slaved to reads N/A, the
+  // MYSTRALINE off transmit clear.
+  const std::vector<std::string> first =
+      SectionLines(lines, "\fADVANCED VOXSHROUD USER MODE INFO   |     MODE 1", 59);
+  ASSERT_EQ(first.size(), 11u);
+  EXPECT_EQ(first[7], "     TRANSMIT SLAVED TO             |     N/A");
+  EXPECT_EQ(first[8], "MYSTRALINE OFF TRANSMIT             |     CLEAR");
 }
 
 // Which option sections print: in the report's order, each on a new page;
