@@ -15,7 +15,6 @@ namespace map = CodePlugMap;
 
 namespace {
 
-constexpr int kSectionRule = 59;
 constexpr int kModeRule = 46;
 constexpr int kMplRule = 79;
 constexpr int kBlankLinesAfterBlock = 3;

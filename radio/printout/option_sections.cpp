@@ -1,8 +1,6 @@
-#include <functional>
 #include <string>
 #include <string_view>
 
-#include "common/files/item_list.hpp"
 #include "radio/editors/advanced_mode_settings.hpp"
 #include "radio/editors/mode_items.hpp"
 #include "radio/editors/mode_slaved_rows.hpp"
@@ -19,7 +17,6 @@ namespace map = CodePlugMap;
 
 namespace {
 
-constexpr int kSectionRule = 59;
 constexpr int kSingleToneRule = 54;
 constexpr int kRepeaterRule = 63;
 
@@ -28,71 +25,6 @@ constexpr int kRepeaterRule = 63;
 constexpr int kDualCodeRow = 2;
 constexpr int kOnOffRow = 3;
 constexpr int kPttIdRow = 5;
-constexpr int kSignallingRow = 7;
-
-// A section's title, its rule of "=", the item rows and the closing rule.
-void PrintItemSection(ReportWriter& out, std::string_view title, const ReportRows& rows,
-                      int rule = kSectionRule) {
-  out.Line(title);
-  out.Rule('=', rule);
-  out.Rows(rows);
-  out.Rule('-', rule);
-}
-
-// How a mode-slaved table is laid out.
-struct SlavedTableStyle {
-  int rule;
-  std::string_view heading;
-  int number_width;
-  std::string_view left_separator;
-  int value_width;
-  std::string_view right_separator;
-  std::string_view empty_right;
-};
-constexpr SlavedTableStyle kSlavedTable = {
-    78, "  MODE |                               | MODE |", 4, "   |    ", 27, "  |    ", "      |"};
-
-// The value text of the option page row for the mode, without the blanks
-// around it on the screen.
-std::string SlavedRowReportValue(const ReportSource& source, int row, int mode) {
-  const std::string text = SlavedRowValue(source.plug, source.options, row, mode);
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The mode-slaved table of one setting: the modes 1 to 32 on the left,
-// 33 to 64 beside them, each with the option's value in that mode.
-void PrintSlavedTable(ReportWriter& out, const ReportSource& source, std::string_view title,
-                      std::string_view table_title, const std::function<std::string(int)>& value,
-                      const SlavedTableStyle& style = kSlavedTable) {
-  constexpr int kLeftModes = 32;
-  out.Line(title);
-  out.Rule('=', style.rule);
-  out.Line(table_title);
-  out.Rule('-', style.rule);
-  out.Line(style.heading);
-  out.Rule('-', style.rule);
-  const int users = UserModeLimit(source.plug);
-  for (int i = 1; i <= kLeftModes && i <= users; ++i) {
-    std::string line = RightAligned(i, style.number_width) + std::string(style.left_separator) +
-                       PadValue(value(i), style.value_width) + "|";
-    if (i + kLeftModes <= users) {
-      line += RightAligned(i + kLeftModes, style.number_width) +
-              std::string(style.right_separator) + value(i + kLeftModes);
-    } else {
-      line += style.empty_right;
-    }
-    out.Line(line);
-  }
-  out.Rule('-', style.rule);
-}
-
-void PrintSlavedRowTable(ReportWriter& out, const ReportSource& source, std::string_view title,
-                         std::string_view table_title, int row) {
-  PrintSlavedTable(out, source, title, table_title,
-                   [&](int mode) { return SlavedRowReportValue(source, row, mode); });
-}
 
 // Basic and full-featured encryption: the settings, then each mode-slaved
 // setting's table on a page of its own.
@@ -150,10 +82,10 @@ void PrintPttId(ReportWriter& out, const ReportSource& source) {
 void PrintSignalling600(ReportWriter& out, const ReportSource& source) {
   constexpr std::string_view kTitle = "VKD-600 (Q171, Q172 or Q173)";
   PrintItemSection(out, kTitle, Signalling600ReportRows(source.plug));
-  if (SlavedRowFieldOf(source.plug, source.options, kSignallingRow)) {
+  if (SlavedRowFieldOf(source.plug, source.options, kSignallingSlavedRow)) {
     out.FormFeed();
     PrintSlavedRowTable(out, source, kTitle, "MODE SLAVED PTT ID / SEL CALL ENCODE",
-                        kSignallingRow);
+                        kSignallingSlavedRow);
   }
 }
 
@@ -193,8 +125,6 @@ void PrintRepeater(ReportWriter& out, const ReportSource& source) {
   out.Rule('-', kRepeaterRule);
 }
 
-void PrintNothing(ReportWriter& /*out*/, const ReportSource& /*source*/) {}
-
 constexpr OptionSection kSections[] = {
     {[](const InstalledOptions& o) { return o.BasicEncryption && !o.FullEncryption; },
      PrintBasicEncryption},
@@ -206,10 +136,11 @@ constexpr OptionSection kSections[] = {
      PrintAdvancedEncryption},
     {[](const InstalledOptions& o) { return o.VoiceStorage || o.PttIdEmergency; }, PrintPttId},
     {[](const InstalledOptions& o) { return o.Signalling600.value; }, PrintSignalling600},
-    {[](const InstalledOptions& o) { return o.DtmfTelephone.value; }, PrintNothing},
+    {[](const InstalledOptions& o) { return o.DtmfTelephone.value; }, PrintDtmfSection},
     {[](const InstalledOptions& o) { return o.SingleTone.value; }, PrintSingleTone},
-    {[](const InstalledOptions& o) { return o.Signalling1200.value; }, PrintNothing},
-    {[](const InstalledOptions& o) { return o.SmartStatus.value; }, PrintNothing},
+    {[](const InstalledOptions& o) { return o.Signalling1200.value; },
+     PrintSignalling1200Section},
+    {[](const InstalledOptions& o) { return o.SmartStatus.value; }, PrintSmartStatusSection},
     {[](const InstalledOptions& o) { return o.FrontRearUnits.value; }, PrintFrontRearUnits},
     {[](const InstalledOptions& o) { return o.Vrs.value; }, PrintRepeater},
 };

@@ -33,6 +33,8 @@ struct SectionCase {
   // The whole section (defaults) or the lines that must be in it.
   std::vector<std::string> lines;
   bool whole;
+  // The rules of "-" the section has.
+  int rules = 1;
 };
 
 // A repeater tone code no tone of the table has.
@@ -376,7 +378,140 @@ std::vector<SectionCase> Cases() {
         "     SCAN SQUELCH LEVEL SET         |      4 ",
         "ECHO CANCEL DELAY                   |      1050 milliSeconds"},
        false},
+      {"DtmfDefaults",
+       [](InstalledOptions& o) { o.DtmfTelephone.value = true; },
+       nullptr,
+       "DTMF UNIT CALL / TELEPHONE INTERCONNECT   ( Q200 )",
+       {"DTMF UNIT CALL / TELEPHONE INTERCONNECT   ( Q200 )", Rule('=', 58),
+        "ENCODE & DECODE SELECTIONS", "     DTMF  Encode & Decode", "     Phone Encode & Decode",
+        Rule('-', 58), "MUTING TYPE                  |  NONE ",
+        "GROUP                        |  N/A ", "UNIT ID                      |  5555",
+        "SYSTEM DELAY                 |  950 mS ",
+        "DIGIT / INTERDIGIT TIME      |  120 mS 120 mS ",
+        "MODE SLAVED DTMF UNIT CALL   |  NO   ", "MODE SLAVED TELEPHONE        |  NO ",
+        "AUTO CONNECT CODE            |  *EEEE", "AUTO DISCONNECT CODE         |  #EEEE",
+        "KEYPAD ENABLED               |  YES   ", "HORN AND LIGHTS              |  OFF  ",
+        Rule('-', 58)},
+       true, 2},
+      // Telephone encode only, AND muting, horn and lights with their
+      // durations; digit codes no entry writes print as "?".
+      {"DtmfEncodeOnlyWithHornAndLights",
+       [](InstalledOptions& o) { o.DtmfTelephone.value = true; },
+       [](CodePlug& p) {
+         const int d = map::DtmfSection;
+         p.Byte(d) |= 0x20 | 0x08 | 0x02;          // horn and lights, keypad off, phone slaved
+         p.Byte(d + map::DtmfFunctionsPos) = 0x01;  // phone encode, AND muting
+         p.Byte(d + 1) = 0x1D;                      // group "1" and code 13
+         p.Byte(d + 11) = static_cast<uint8_t>((p.Byte(d + 11) & 0xF0) | 6);  // 1110 ms
+         p.Byte(d + 12) = 0x30;                     // horn 10 s, lights infinite
+       },
+       "DTMF UNIT CALL / TELEPHONE INTERCONNECT   ( Q200 )",
+       {"     Phone Encode (only)", "MUTING TYPE                  |  NONE ",
+        "UNIT ID                      |  N/A ", "SYSTEM DELAY                 |  1.11 sec. ",
+        "MODE SLAVED DTMF UNIT CALL   |  N/A   ",
+        "MODE SLAVED TELEPHONE        |  YES  (Encode Only)",
+        "KEYPAD ENABLED               |  NO    ", "HORN AND LIGHTS              |  ON   ",
+        "     HORN DURATION           |  10 seconds ",
+        "     LIGHTS DURATION         |  INFINITE  "},
+       false, 2},
+      {"DtmfAndMutingGroup",
+       [](InstalledOptions& o) { o.DtmfTelephone.value = true; },
+       [](CodePlug& p) {
+         p.Byte(map::DtmfSection + map::DtmfFunctionsPos) = 0x02;  // phone decode, AND muting
+         p.Byte(map::DtmfSection + 1) = 0x1D;
+       },
+       "DTMF UNIT CALL / TELEPHONE INTERCONNECT   ( Q200 )",
+       {"     Phone Decode (only)", "MUTING TYPE                  |  AND  ",
+        "GROUP                        |  1?"},
+       false, 2},
+      {"DtmfNothingSelected",
+       [](InstalledOptions& o) { o.DtmfTelephone.value = true; },
+       [](CodePlug& p) { p.Byte(map::DtmfSection + map::DtmfFunctionsPos) = 0x08; },
+       "DTMF UNIT CALL / TELEPHONE INTERCONNECT   ( Q200 )",
+       {"    NONE - option selections not enabled", "MODE SLAVED TELEPHONE        |  N/A              "},
+       false, 2},
+      {"Vkd1200Defaults",
+       [](InstalledOptions& o) { o.Signalling1200.value = true; },
+       nullptr,
+       "VKD-1200 (Q221, Q222, Q223, or Q224)",
+       {"VKD-1200 (Q221, Q222, Q223, or Q224)", k59,
+        "FLEET                               |     1",
+        "GROUP                               |     1",
+        "UNIT ID                             |     5555",
+        "SYSTEM DELAY                        |     500 MS",
+        "SYSTEM ACCESS TONE                  |     NO ",
+        " PTT ID SIDETONE                    |     YES",
+        " PTT ID ENABLE                      |     YES",
+        " PTT ID MODE SLAVING                |     NO ",
+        " EMERGENCY                          |     YES",
+        " SILENT EMERGENCY                   |     NO ",
+        " EMERGENCY MODE                     |      SELECTED MODE", Rule('-', 78)},
+       true},
+      {"Vkd1200PagingAlarmsAndMemoryList",
+       [](InstalledOptions& o) { o.Signalling1200.value = true; },
+       [](CodePlug& p) {
+         auto& b = p.SignallingBoardImage;
+         b[22] = 0x07;  // emergency, silent, fixed mode
+         b[23] = 4;     // option mode 1 of 3 user modes
+         b[24] = 0x03;  // status and message, selected mode
+         b[26] = 12;
+         b[32] = 0xC0 | 0x04 | 0x08 | 0x02;  // mode strapped, memory list, auto, page encode
+         b[33] = 0x02 | 0x01 | 0x08 | 0x40;  // page and call decode, alarms, lights on
+         b[34] = 0x80;                       // DATA muting
+         b[35] = 30;
+         b[36] = 0;
+         b[37] = 2;
+         b[42] = 2;
+         b[43] = 3;
+         b[102] = 0x12;
+         b[103] = 0x34;
+         b[104] = 0x00;
+         b[105] = 0x07;
+       },
+       "VKD-1200 (Q221, Q222, Q223, or Q224)",
+       {" SILENT EMERGENCY                   |     YES",
+        " EMERGENCY MODE                     |      OPTION MODE 1",
+        " STATUS                             |      ENABLED  ",
+        " NUMBER OF STATUSES                 |      12",
+        " STS/MSG MODE                       |      SELECTED MODE",
+        " UNIT PAGE                          |      ENCODE & DECODE",
+        " SELECTIVE CALL                     |      DECODE ONLY",
+        " PAGE/CALL RESTRICTION              |      MEMORY LIST ONLY",
+        " SELECT SEL CALL TYPE               |      AUTO SEL CALL",
+        " NUMBER OF UNIT NAMES               |      2",
+        " SELECT CALL MUTING TYPE            |      DATA",
+        " FLEET/GROUP CALL                   |      MODE STRAPPED ONLY",
+        " FLEET MODE                         |      USER MODE 2",
+        " GROUP MODE                         |      USER MODE 3",
+        " EXTERNAL ALARMS                    |      ENABLED  ",
+        " ALARM STATE RETAINED AT POWER OFF  |     NO ",
+        " HORN AND LIGHT DEFAULT             |      LIGHTS ON",
+        " HORN DURATION                      |      30 SECONDS",
+        " LIGHTS DURATION                    |      INFINITE",
+        "    VKD1200 CALL/PAGE MEMORY LIST",
+        " UNIT ID # 1                        |     1234",
+        " UNIT ID # 2                        |     7",
+        " UNIT ID # 3                        |      N/A  "},
+       false, 4},
+      {"SmartStatusDefaults",
+       [](InstalledOptions& o) { o.SmartStatus.value = true; },
+       nullptr,
+       "VKD-1200 Smart Status (Q231 or Q232)",
+       {" STATUS                             |      SMART STATUS ENABLED",
+        " NUMBER OF STATUSES                 |      1",
+        " STS/MSG MODE                       |      SELECTED MODE",
+        " UNIT PAGE DECODER                  |      DISABLED",
+        " SELECTIVE CALL DECODER             |      DISABLED",
+        " SELECT SEL CALL TYPE               |      AUTO SEL CALL",
+        " HORN DURATION                      |      N/A"},
+       false, 3},
   };
+}
+
+// The length of the "=" rule under the title.
+size_t RuleLength(const std::vector<std::string>& lines, const std::string& title) {
+  const auto at = std::find(lines.begin(), lines.end(), title);
+  return at == lines.end() || at + 1 == lines.end() ? 59 : (at + 1)->size();
 }
 
 void PrintTo(const SectionCase& c, std::ostream* os) {
@@ -394,8 +529,9 @@ TEST_P(OptionSectionTest, PrintsTheSettingsInTheReportsWords) {
   if (c.change) c.change(plug);
   ASSERT_TRUE(Print());
   const std::vector<std::string> lines = Lines();
+  // The section ends with its first rule of "-" as long as the "=" one.
   const std::vector<std::string> section =
-      SectionLines(lines, c.title, c.title == "SINGLE TONE PROGRAMMING (Q210)  " ? 54 : 59);
+      SectionLines(lines, c.title, RuleLength(lines, c.title), c.rules);
   ASSERT_FALSE(section.empty()) << c.title << " not printed";
   if (c.whole) {
     EXPECT_EQ(section, c.lines);
@@ -484,6 +620,51 @@ TEST_F(DataReportTest, ModeSlavedTablesListEveryUserMode) {
   ASSERT_GE(lines.end() - ptt, 12);
   EXPECT_EQ(*(ptt + 4), "   1   |    OFF                        |  33  |    OFF");
   EXPECT_EQ(*(ptt + 11), "   8   |    OFF                        |  40  |    ON");
+}
+
+// The DTMF tables: their own widths, ON with a blank in the unit call
+// table's right-hand column; the 1200-series PTT ID table straight after
+// its section.
+TEST_F(DataReportTest, DtmfAndSignallingTablesFollowTheirSections) {
+  Blank(kSize8K, 8, 34, 34);
+  options.DtmfTelephone.value = true;
+  options.Signalling1200.value = true;
+  ApplyOptions();
+  // Unit call (one bit) above telephone (two bits), both mode slaved.
+  plug.Byte(map::DtmfSection) |= 0x03;
+  InsertOwnedField(plug, SlavedOwner::Dtmf, 2, AppendOnTopPosition(plug));
+  InsertOwnedField(plug, SlavedOwner::Dtmf, 1, AppendOnTopPosition(plug));
+  ASSERT_TRUE(WriteSlavedField(plug, 33, SlavedOwner::Dtmf, 1, 1, 1));
+  ASSERT_TRUE(WriteSlavedField(plug, 1, SlavedOwner::Dtmf, 3, 2, 3));
+  plug.SignallingBoardImage[map::BoardPttIdPos] |= 0x10;
+  InsertOwnedField(plug, SlavedOwner::Signalling1200, 1, AppendOnTopPosition(plug));
+  ASSERT_TRUE(WriteSlavedField(plug, 2, SlavedOwner::Signalling1200, 1, 1, 1));
+  ASSERT_TRUE(Print());
+  const std::vector<std::string> lines = Lines();
+
+  const auto unit_call =
+      std::find(lines.begin(), lines.end(), "DTMF UNIT CALL MODE SLAVING INFORMATION");
+  ASSERT_NE(unit_call, lines.end());
+  ASSERT_GE(unit_call - lines.begin(), 2);
+  EXPECT_EQ(*(unit_call - 2), "\fDTMF UNIT CALL / TELEPHONE INTERCONNECT (Q200)");
+  EXPECT_EQ(*(unit_call - 1), Rule('=', 56));
+  ASSERT_GE(lines.end() - unit_call, 8);
+  EXPECT_EQ(*(unit_call + 2), "  MODE  |                                |  MODE  |");
+  EXPECT_EQ(*(unit_call + 4), "    1   |    OFF                         |   33   |    ON ");
+  EXPECT_EQ(*(unit_call + 6), "    3   |    OFF                         |        |");
+  const auto telephone =
+      std::find(lines.begin(), lines.end(), "TELEPHONE INTERCONNECT MODE SLAVING INFORMATION");
+  ASSERT_NE(telephone, lines.end());
+  ASSERT_GE(lines.end() - telephone, 6);
+  EXPECT_EQ(*(telephone + 4), "    1   |    RX and TX                   |   33   |    OFF");
+  EXPECT_EQ(*(telephone + 5), "    2   |    OFF                         |   34   |    OFF");
+
+  const auto ptt = std::find(lines.begin(), lines.end(), "MODE SLAVED PTT ID ");
+  ASSERT_NE(ptt, lines.end());
+  EXPECT_EQ(*(ptt - 2), "VKD-1200 (Q221, Q222, Q223, or Q224)");
+  EXPECT_EQ(*(ptt - 3), Rule('-', 78)) << "directly after the memory list";
+  ASSERT_GE(lines.end() - ptt, 6);
+  EXPECT_EQ(*(ptt + 5), "   2   |    ON                         |  34  |    OFF");
 }
 
 // The multikey page straight after the advanced section, from the stored

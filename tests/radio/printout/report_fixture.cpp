@@ -19,14 +19,16 @@ std::vector<std::string> ReportLines(const std::string& output) {
 }
 
 std::vector<std::string> SectionLines(const std::vector<std::string>& lines,
-                                      const std::string& title, size_t rule) {
+                                      const std::string& title, size_t rule, int rules) {
   std::vector<std::string> section;
   bool in = false;
   for (const std::string& line : lines) {
     if (!in && line == title) in = true;
     if (!in) continue;
+    if (!section.empty() && line.starts_with("\f")) break;
     section.push_back(line);
-    if (section.size() > 2 && line.size() >= rule && line.find_first_not_of('-') == std::string::npos) {
+    if (section.size() > 2 && line.size() >= rule &&
+        line.find_first_not_of('-') == std::string::npos && --rules == 0) {
       break;
     }
   }

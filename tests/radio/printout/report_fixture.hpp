@@ -20,11 +20,11 @@
 // fails the test.
 std::vector<std::string> ReportLines(const std::string& output);
 
-// The lines from the first one equal to title up to the next rule of "-"
-// of at least `rule` characters, both included; empty when title is not
-// printed.
+// The lines from the first one equal to title up to the `rules`-th rule of
+// "-" of at least `rule` characters after it, both included, and never
+// past the next form feed; empty when title is not printed.
 std::vector<std::string> SectionLines(const std::vector<std::string>& lines,
-                                      const std::string& title, size_t rule = 54);
+                                      const std::string& title, size_t rule = 54, int rules = 1);
 
 // A text fixture of tests/radio/printout: one line per line, "<FF>" for a
 // form feed; nothing when the source folder is not known.
