@@ -546,9 +546,9 @@ void VrsPlScreen::Report(const CodePlug& plug, const CodeTables& codes, VrsRepor
   for (int k = 1; steers && k <= kVrsSlots; ++k) {
     const uint8_t slot = plug.Byte(SlotByte(k));
     if (slot == kVrsSlotNotInUse) continue;
-    report.steering.push_back({" MODE STEERING #" + std::to_string(k) + ":",
-                               "   " + name(static_cast<uint8_t>(slot & ~kVrsSlotMarker)) +
-                                   "       " + DestinationText(plug.Byte(DestinationByte(k)))});
+    report.steering.push_back(" MODE STEERING #" + std::to_string(k) + ":                  |   " +
+                              name(static_cast<uint8_t>(slot & ~kVrsSlotMarker)) + "       " +
+                              DestinationText(plug.Byte(DestinationByte(k))));
   }
   // Slot 1 is the repeater access PL only while mode steering is off; one
   // still to be programmed has no code yet.

@@ -9,7 +9,9 @@
 // while it must be programmed and is not, and 3 when it is not in use.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/console.hpp"
 #include "radio/model/code_plug.hpp"
@@ -49,13 +51,13 @@ std::string_view CheckVrsCodes(const CodePlug& plug, int count);
 void TidyVrsSlots(CodePlug& plug, int count);
 
 // The vehicular repeater section of the data printout: the ten settings,
-// the transmit code and the mode steering, one row per mode steering slot
-// in use (its label, then its code and destination under the printout's
-// heading) and the repeater access PL.
+// the transmit code and the mode steering, one line per mode steering slot
+// in use (its code and destination under the printout's heading) and the
+// repeater access PL.
 struct VrsReport {
   ReportRows settings;
   ReportRows codes;
-  ReportRows steering;
+  std::vector<std::string> steering;
   ReportRow access;
 };
 VrsReport VrsReportRows(const CodePlug& plug, const CodeTables& codes);

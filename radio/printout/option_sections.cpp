@@ -120,7 +120,7 @@ void PrintRepeater(ReportWriter& out, const ReportSource& source) {
   out.Rows(report.settings);
   out.Rows(report.codes);
   out.Line("                                    |  PL CODE    DESTINATION");
-  out.Rows(report.steering, {kOptionRow.width, "|"});
+  for (const std::string& line : report.steering) out.Line(line);
   out.Row(report.access.label, report.access.value);
   out.Rule('-', kRepeaterRule);
 }
