@@ -95,11 +95,7 @@ bool PrintOut(RadioProgram& program) {
   }
   ShowError(console, " ");
   ConfirmRadioDescription(console, program.plug.RadioDescription);
-  console.Clear();
-  console.SetForeground(kWhite);
-  console.WriteAt(36, 12, "PRINTING");
-  console.WriteAt(28, 14, "Press  A  to abort print");
-  console.Present();
+  ShowPrintingScreen(console);
   PrintDataReport(program.host, program.plug, program.options, program.codes);
   NormalVideo(console);
   if (!program.host.printer.EndJob()) {
