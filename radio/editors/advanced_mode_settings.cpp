@@ -183,7 +183,8 @@ std::string AdvancedModeValueText(const Conditions& c, uint8_t flags, int key_in
       return Words(set(kXlSelectOff) ? kOffWords : kOnWords, where);
     case kDefaultKeyItem:
       if (!keys_to_choose && !printout) return std::string(kNotApplicable);
-      return Words({" KEY ", "KEY "}, where) + RightAligned(key_index + 1, 2) + (printout ? "" : " ");
+      return Words({" KEY ", "KEY "}, where) + RightAligned(key_index + 1, 2) +
+             (printout ? "" : " ");
     case kMultikeyItem:
       if (c.keys <= 1 && !printout) return std::string(kNotApplicable);
       return Words(set(kMultikeyOff) ? kOffWords : kOnWords, where);
@@ -195,7 +196,8 @@ std::string AdvancedModeValueText(const Conditions& c, uint8_t flags, int key_in
         return c.coded ? Words({" MYST     ", "MYSTRALINE"}, where)
                        : Words({" NON-MYST ", "NON-MYSTRALINE"}, where);
       }
-      return c.coded ? Words({" CODED    ", "CODED"}, where) : Words({" CLEAR    ", "CLEAR"}, where);
+      return c.coded ? Words({" CODED    ", "CODED"}, where)
+                     : Words({" CLEAR    ", "CLEAR"}, where);
     case kMystralineOffItem:
       if (!c.mystraline || (c.slaved && c.coded)) return Words(kWideNotApplicableWords, where);
       return set(kMystralineOffNonMystraline) ? Words({" NON-MYST ", "NON-MYSTRALINE"}, where)

@@ -203,8 +203,8 @@ namespace {
 // The mode blocks' value texts, by the stored value.
 constexpr std::array<std::string_view, 4> kMplReportTexts = {"    OFF", "    TX ", "    RX ",
                                                              "    TX & RX"};
-constexpr std::array<std::string_view, 4> kExtenderReportTexts = {
-    "    NO", "    OPERATOR SELECT", "    YES", "    OPERATOR SELECT"};
+constexpr std::array<std::string_view, 4> kExtenderReportTexts = {"    NO", "    OPERATOR SELECT",
+                                                                  "    YES", "    OPERATOR SELECT"};
 constexpr std::string_view kExtenderReportElsewhere = "    N/A";
 // Value 1 prints no value, as the screens show none.
 constexpr std::array<std::string_view, 4> kUnmuteReportTexts = {"    STD/STD", "", "    AND/STD",
@@ -221,7 +221,7 @@ std::string ModeItemReportValue(const CodePlug& plug, const CodeTables& codes, i
   const auto frequency = [&](int field, Direction direction) {
     return "   " + FrequencyText(plug, FrequencyDestination::Printer, direction,
                                  ReadModeFrequency(plug, mode, field))
-                        .text;
+                       .text;
   };
   const auto code = [&](Direction direction) {
     const CodeWord word = ModeCodes(plug, mode).For(direction);

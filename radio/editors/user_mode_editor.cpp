@@ -170,8 +170,7 @@ constexpr std::string_view kReportOperatorSelect = "    OPERATOR SELECT";
 constexpr std::array<std::string_view, 4> kScanReportTexts = {"    OFF", kReportOperatorSelect,
                                                               "     ON", kReportOperatorSelect};
 constexpr std::array<std::string_view, 4> kTalkbackReportTexts = {
-    "    OFF             ", "    OFF             ", "    ON              ",
-    "    OPERATOR SELECT "};
+    "    OFF             ", "    OFF             ", "    ON              ", "    OPERATOR SELECT "};
 
 std::string PriorityReportText(bool operator_select, int mode) {
   if (operator_select) return std::string(kReportOperatorSelect);

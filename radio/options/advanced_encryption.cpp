@@ -581,8 +581,9 @@ ReportRows AdvancedEncryptionReportRows(const CodePlug& plug) {
   const bool xl_scan = on(kXlEncryption) && on(kXlScanSquelch);
   const int code = plug.EncryptionBoardImage[map::AdvancedScanSquelchByte] & 0x0F;
   const auto level = std::find(kLevelCodes.begin(), kLevelCodes.end(), code);
-  const int level_number =
-      level == kLevelCodes.end() ? kDefaultLevel : static_cast<int>(level - kLevelCodes.begin()) + 1;
+  const int level_number = level == kLevelCodes.end()
+                               ? kDefaultLevel
+                               : static_cast<int>(level - kLevelCodes.begin()) + 1;
   const int delay = (plug.EncryptionBoardImage[map::AdvancedAlertByte] & kDelayMask) * kDelayUnit;
   const bool non_mystraline_keys =
       on(kNonMystralineKeys) && view.counts.KeyCount > view.counts.MystralineKeyCount;

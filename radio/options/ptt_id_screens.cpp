@@ -342,8 +342,8 @@ ReportRows PttIdReportRows(const CodePlug& plug, const InstalledOptions& options
       {"  PTT ID", std::string(PttIdTimingText(Timing(plug), ValueFor::Printout))},
       {"  PTT ID SIDETONE", yes_no(kSidetone)},
       {"  MODE SLAVED PTT ID", yes_no(kModeSlaved)},
-      {"  EMERGENCY MODE", ModeNumberWords(plug, (flags >> kEmergencyFixedBit) & 1,
-                                           plug.Byte(kEmergencyModeByte))},
+      {"  EMERGENCY MODE",
+       ModeNumberWords(plug, (flags >> kEmergencyFixedBit) & 1, plug.Byte(kEmergencyModeByte))},
       {"  SILENT ALARM", yes_no(kSilentAlarm)},
   };
 }

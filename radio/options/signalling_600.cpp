@@ -708,9 +708,9 @@ ReportRows Signalling600ReportRows(const CodePlug& plug) {
       {"  UNIT ENCODE", when(Has(functions, kEncode), yes_no(sel_call, kUnitEncode))},
       {"RX ID DISPLAY", yes_no(sel_call, kDisplayId)},
       {"MESSAGE", yes_no(functions, kMessage)},
-      {"  NUMBER OF MESSAGES", when(Has(functions, kMessage), std::to_string(plug.Byte(
-                                                                  kMessageCountByte) &
-                                                              kMessageCountMask))},
+      {"  NUMBER OF MESSAGES",
+       when(Has(functions, kMessage),
+            std::to_string(plug.Byte(kMessageCountByte) & kMessageCountMask))},
       {"STATUS", yes_no(functions, kStatus)},
       {"  NUMBER OF STATUSES",
        when(Has(functions, kStatus), std::to_string(plug.Byte(kStatusCountByte)))},

@@ -121,8 +121,9 @@ ReportRows SectionReportRows(const CodePlug& plug, const Screen& screen) {
   ReportRows rows;
   for (size_t i = 0; i < screen.items.size(); ++i) {
     const Item& entry = screen.items[i];
-    rows.push_back({std::string(screen.report_labels[i]),
-                    ValueText(entry, plug.Byte(map::SirenSection + entry.pos), ValueFor::Printout)});
+    rows.push_back(
+        {std::string(screen.report_labels[i]),
+         ValueText(entry, plug.Byte(map::SirenSection + entry.pos), ValueFor::Printout)});
   }
   return rows;
 }

@@ -112,8 +112,7 @@ class VrsSettingsScreen : public OptionScreen {
   static constexpr std::array<Setting, kItems> kSettings = {{
       {" BASE REPEATER...........................", kSteeringByte, kBaseRepeaterBit,
        "BASE REPEATER"},
-      {" MOBILE DETECTOR.........................", kSteeringByte, kDetectorBit,
-       "MOBILE DETECTOR"},
+      {" MOBILE DETECTOR.........................", kSteeringByte, kDetectorBit, "MOBILE DETECTOR"},
       {" MOBILE PL DECODE........................", kSwitchesByte, kPlDecodeBit,
        "MOBILE PL DECODE"},
       {" MOBILE AUDIO REPEAT.....................", kSwitchesByte, kAudioRepeatBit,
@@ -121,8 +120,7 @@ class VrsSettingsScreen : public OptionScreen {
       {" VIP CONTROL OF VRS......................", kSwitchesByte, kVipControlBit,
        "VIP CONTROL OF VRS"},
       {" VIP STATE...............................", kSteeringByte, kVipStateBit, "VIP STATE"},
-      {" ACCESS ACK AND TOT TONES................", kSwitchesByte, kTonesBit,
-       "ACK AND TOT TONES"},
+      {" ACCESS ACK AND TOT TONES................", kSwitchesByte, kTonesBit, "ACK AND TOT TONES"},
       {" TIME OUT TIMER DURATION.................", kTimerByte, 0, "TIME OUT TIMER DURATION"},
       {" SINGLE TONE ENCODE/DECODE FREQ.........", kToneWordByte, 0,
        "SINGLE TONE ENCODE/DECODE FREQ"},
@@ -539,8 +537,9 @@ ReportRows VrsSettingsScreen::Report(const CodePlug& plug) {
 void VrsPlScreen::Report(const CodePlug& plug, const CodeTables& codes, VrsReport& report) {
   const auto name = [&](uint8_t code) { return std::string(VrsCodeName(codes, code)); };
   const uint8_t tx = plug.Byte(kTxCodeByte);
-  report.codes.push_back(
-      {"VRS TX CODE TYPE", (plug.Byte(kSwitchesByte) & kTxCodeTypePl) ? "PL : " + name(tx) : " CSQ"});
+  report.codes.push_back({"VRS TX CODE TYPE", (plug.Byte(kSwitchesByte) & kTxCodeTypePl)
+                                                  ? "PL : " + name(tx)
+                                                  : " CSQ"});
   report.codes.push_back({"TX/RX MODE STEERING", SteeringText(plug, ValueFor::Printout)});
   const bool steers = SteeringEnabled(plug);
   for (int k = 1; steers && k <= kVrsSlots; ++k) {
@@ -555,8 +554,9 @@ void VrsPlScreen::Report(const CodePlug& plug, const CodeTables& codes, VrsRepor
   const uint8_t access = plug.Byte(SlotByte(1));
   std::string access_text = " CSQ";
   if (!steers) {
-    access_text = access == kVrsSlotUnprogrammed ? "00"
-                                                 : name(static_cast<uint8_t>(access & ~kVrsSlotMarker));
+    access_text = access == kVrsSlotUnprogrammed
+                      ? "00"
+                      : name(static_cast<uint8_t>(access & ~kVrsSlotMarker));
   }
   report.access = {"REPEATER ACCESS PL", access_text};
 }

@@ -68,8 +68,8 @@ std::string SystemDelayText(int code) {
   const int ms = 150 + 160 * code;
   if (ms <= 999) return std::to_string(ms) + " mS ";
   const std::string hundredths = std::to_string(ms / 10);
-  return hundredths.substr(0, hundredths.size() - 2) + "." + hundredths.substr(hundredths.size() - 2) +
-         " sec. ";
+  return hundredths.substr(0, hundredths.size() - 2) + "." +
+         hundredths.substr(hundredths.size() - 2) + " sec. ";
 }
 
 std::string DurationText(int seconds) {
@@ -116,8 +116,9 @@ void PrintDtmfSection(ReportWriter& out, const ReportSource& source) {
       telephone = phone_encode ? "YES  (Encode Only)" : "YES  (Decode Only)";
     }
   }
-  const std::string unit_call_slaved =
-      !unit_call ? "N/A   " : (flags & kUnitCallSlaved) ? "YES   " : "NO   ";
+  const std::string unit_call_slaved = !unit_call                  ? "N/A   "
+                                       : (flags & kUnitCallSlaved) ? "YES   "
+                                                                   : "NO   ";
   const ReportRows rows = {
       {"MUTING TYPE", and_muting ? "AND  " : "NONE "},
       {"GROUP", and_muting ? Digits(plug, kGroupPos, 2) : "N/A "},

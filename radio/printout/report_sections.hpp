@@ -41,7 +41,9 @@ struct SlavedTableStyle {
 inline constexpr SlavedTableStyle kSlavedTable = {
     78, "  MODE |                               | MODE |", 4, "   |    ", 27, "  |    ", "      |"};
 inline constexpr SlavedTableStyle kDtmfSlavedTable = {
-    56, "  MODE  |                                |  MODE  |", 5, "   |    ", 28, "   |    ",
+    56,         "  MODE  |                                |  MODE  |",
+    5,          "   |    ",
+    28,         "   |    ",
     "        |"};
 
 // The mode-slaved table of one setting: the section title and the table

@@ -6,8 +6,7 @@
 #include "radio/editors/mode_slaved_rows.hpp"
 #include "radio/printout/report_sections.hpp"
 
-void PrintItemSection(ReportWriter& out, std::string_view title, const ReportRows& rows,
-                      int rule) {
+void PrintItemSection(ReportWriter& out, std::string_view title, const ReportRows& rows, int rule) {
   out.Line(title);
   out.Rule('=', rule);
   out.Rows(rows);

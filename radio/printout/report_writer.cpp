@@ -44,7 +44,8 @@ void ReportWriter::NewPage(bool line_end) {
 
 void ReportWriter::Row(std::string_view label, std::string_view value, RowFormat format) {
   std::string line(label);
-  if (static_cast<int>(line.size()) < format.width) line.resize(static_cast<size_t>(format.width), ' ');
+  if (static_cast<int>(line.size()) < format.width)
+    line.resize(static_cast<size_t>(format.width), ' ');
   Line(line + std::string(format.separator) + std::string(value));
 }
 

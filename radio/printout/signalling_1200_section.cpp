@@ -82,7 +82,8 @@ std::string Enabled(bool on) {
 std::string YesNo(bool yes) {
   return std::string(ReportYesNo(yes));
 }
-std::string When(bool applies, std::string value, std::string_view not_applicable = kNotApplicable) {
+std::string When(bool applies, std::string value,
+                 std::string_view not_applicable = kNotApplicable) {
   return applies ? value : std::string(not_applicable);
 }
 constexpr std::string_view kYesNoNotApplicable = "N/A";
@@ -118,8 +119,8 @@ void PrintSystemAndStatus(ReportWriter& out, const ReportSource& source, const B
       {" EMERGENCY", YesNo(emergency)},
       {" SILENT EMERGENCY",
        When(silent == 1 || silent == 3, YesNo(silent == 3), kYesNoNotApplicable)},
-      {" EMERGENCY MODE", When(emergency, Mode(plug, board.Bit(kEmergencyByte, 2),
-                                               board.At(kEmergencyModeByte)))},
+      {" EMERGENCY MODE",
+       When(emergency, Mode(plug, board.Bit(kEmergencyByte, 2), board.At(kEmergencyModeByte)))},
   };
   out.Rows(system);
   out.Rule('-', kWideRule);
@@ -129,9 +130,7 @@ void PrintSystemAndStatus(ReportWriter& out, const ReportSource& source, const B
   const bool message = board.Bit(kStatusByte, 1);
   std::string status = Enabled(simple);
   if (smart) {
-    status = simple     ? " SIMPLE STATUS ENABLED"
-             : smart_on ? " SMART STATUS ENABLED"
-                        : " DISABLED ";
+    status = simple ? " SIMPLE STATUS ENABLED" : smart_on ? " SMART STATUS ENABLED" : " DISABLED ";
   }
   std::string statuses(kNotApplicable);
   if (simple) statuses = " " + std::to_string(board.At(kStatusCountByte) & 0x7F);
@@ -156,8 +155,8 @@ void PrintSystemAndStatus(ReportWriter& out, const ReportSource& source, const B
 // The alarm rows both kinds end their third block with.
 ReportRows AlarmRows(const ReportSource& source, const Board& board) {
   const bool alarms = board.Bit(kDecodeByte, 3);
-  const bool dtmf_horn = source.options.DtmfTelephone &&
-                         (source.plug.Byte(kDtmfFlagsByte) & kDtmfHornAndLights) != 0;
+  const bool dtmf_horn =
+      source.options.DtmfTelephone && (source.plug.Byte(kDtmfFlagsByte) & kDtmfHornAndLights) != 0;
   const bool state_shown = alarms && !dtmf_horn;
   return {
       {" SELECT CALL MUTING TYPE",

@@ -67,8 +67,8 @@ TEST_F(DataReportTest, UserModeBlockPrintsTheModesValues) {
   CodeListEntry codes_of_mode;
   codes_of_mode.transmit = *PlCodeWord(1000000, Direction::Transmit);  // 100.0 Hz
   ASSERT_FALSE(InternCodeEntry(plug, mode, codes_of_mode));
-  const std::string tx_code = CodeText(codes, codes_of_mode.transmit.high,
-                                       codes_of_mode.transmit.low, Direction::Transmit);
+  const std::string tx_code =
+      CodeText(codes, codes_of_mode.transmit.high, codes_of_mode.transmit.low, Direction::Transmit);
   ASSERT_TRUE(Print());
   const std::vector<std::string> block =
       SectionLines(Lines(), "USER MODE INFORMATION |    MODE 2", 46);
@@ -127,9 +127,9 @@ TEST_F(DataReportTest, OperatorMplBlocksFollowTheCount) {
     ASSERT_TRUE(WriteCodeListEntry(plug, 5, pair));
     ASSERT_TRUE(Print());
     const std::vector<std::string> lines = Lines();
-    const auto count_line = std::find(lines.begin(), lines.end(),
-                                      "NUMBER OF OPERATOR SELECT MPL CODES - " +
-                                          std::to_string(c.count));
+    const auto count_line =
+        std::find(lines.begin(), lines.end(),
+                  "NUMBER OF OPERATOR SELECT MPL CODES - " + std::to_string(c.count));
     ASSERT_NE(count_line, lines.end());
     std::vector<std::string> headings;
     for (const std::string& line : lines) {
@@ -144,8 +144,8 @@ TEST_F(DataReportTest, OperatorMplBlocksFollowTheCount) {
       // The second block: pairs 5 and 6, two empty columns.
       const auto second = std::find(lines.begin(), lines.end(), c.blocks[1]);
       ASSERT_GE(lines.end() - second, 6);
-      const std::string tx = CodeText(codes, pair.transmit.high, pair.transmit.low,
-                                      Direction::Transmit);
+      const std::string tx =
+          CodeText(codes, pair.transmit.high, pair.transmit.low, Direction::Transmit);
       const std::string rx =
           CodeText(codes, pair.receive.high, pair.receive.low, Direction::Receive);
       const std::vector<std::string> want = {
@@ -168,9 +168,7 @@ TEST_F(DataReportTest, ModesArePagedTwoAndFourToAPage) {
     int users, total;
     std::vector<std::string> heads;
   } cases[] = {
-      {3,
-       3,
-       {"USER MODE INFORMATION |    MODE 1", "USER MODE INFORMATION |    MODE 3"}},
+      {3, 3, {"USER MODE INFORMATION |    MODE 1", "USER MODE INFORMATION |    MODE 3"}},
       {2,
        7,
        {"USER MODE INFORMATION |    MODE 1", "OPTION MODE INFO.     |    MODE 1",
@@ -220,8 +218,8 @@ TEST_F(DataReportTest, AStopsTheReportBeforeTheNextSection) {
       // The siren and public address page starts before its first check.
       {"BeforeSiren", "xxxxxA", "", 3},
       {"BeforePublicAddress", "xxxxxxA", "", 3},
-      {"BeforeSingleTone", "xxxxxxxA", "-----------------------------------------------------------",
-       3},
+      {"BeforeSingleTone", "xxxxxxxA",
+       "-----------------------------------------------------------", 3},
       {"LowerCase", "xxa", "NUMBER OF OPERATOR SELECT MPL CODES - 0", 0},
   };
   for (const Case& c : cases) {
@@ -307,7 +305,8 @@ TEST_F(DataReportTest, ValuesPastTheImagePrintAsNothingStored) {
   {
     Blank(kSize8K, 8, 64, 64);
     plug.Byte(map::CodeListCount) = 255;
-    for (int mode = 1; mode <= 64; ++mode) plug.Byte(plug.ModeRecord(mode) + map::ModeCodeRef) = 255;
+    for (int mode = 1; mode <= 64; ++mode)
+      plug.Byte(plug.ModeRecord(mode) + map::ModeCodeRef) = 255;
     ASSERT_TRUE(Print());
     for (const std::string& line : Lines()) {
       if (line.starts_with("TX SQUELCH") || line.starts_with("RX SQUELCH")) {

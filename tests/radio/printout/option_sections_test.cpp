@@ -84,8 +84,8 @@ std::vector<SectionCase> Cases() {
       {"PublicAddressRoutingAndVolume",
        [](InstalledOptions& o) { o.PublicAddress.value = true; },
        [](CodePlug& p) {
-         p.Byte(map::SirenSection + map::SirenSettingsPos) =
-             static_cast<uint8_t>((p.Byte(map::SirenSection + map::SirenSettingsPos) | 0x40) & 0xF0);
+         p.Byte(map::SirenSection + map::SirenSettingsPos) = static_cast<uint8_t>(
+             (p.Byte(map::SirenSection + map::SirenSettingsPos) | 0x40) & 0xF0);
        },
        "PUBLIC ADDRESS (Q110 or Q120)",
        {"OPTION AUDIO ROUTING                |     NO ",
@@ -135,8 +135,8 @@ std::vector<SectionCase> Cases() {
        [](InstalledOptions& o) { o.FullEncryption.value = true; },
        [](CodePlug& p) {
          p.Byte(map::EncryptionSection + map::EncryptionAlertPos) |= 0x18;
-         p.Byte(map::EncryptionSection + map::EncryptionLevelPos) =
-             static_cast<uint8_t>((p.Byte(map::EncryptionSection + map::EncryptionLevelPos) & 0xE0) | 4);
+         p.Byte(map::EncryptionSection + map::EncryptionLevelPos) = static_cast<uint8_t>(
+             (p.Byte(map::EncryptionSection + map::EncryptionLevelPos) & 0xE0) | 4);
          p.Byte(map::EncryptionSection + map::EncryptionEchoDelayPos) = 6;
        },
        "FULL FEATURED VOXSHROUD",
@@ -176,7 +176,8 @@ std::vector<SectionCase> Cases() {
          p.Byte(map::PttIdSection + map::PttIdGroupPos) = 0x42;
          p.Byte(map::PttIdSection + map::PttIdUnitPos) = 0x12;
          p.Byte(map::PttIdSection + map::PttIdUnitPos + 1) = 0x34;
-         p.Byte(map::PttIdSection) = static_cast<uint8_t>((p.Byte(map::PttIdSection) & 0xC0) | 0x3C);
+         p.Byte(map::PttIdSection) =
+             static_cast<uint8_t>((p.Byte(map::PttIdSection) & 0xC0) | 0x3C);
          p.Byte(map::PttIdSection + map::PttIdFlagsPos) |= 0x80;
          p.Byte(map::PttIdSection + map::PttIdEmergencyModePos) = 5;  // option mode 2
        },
@@ -238,7 +239,7 @@ std::vector<SectionCase> Cases() {
          p.Byte(s + map::Vkd600FunctionsPos) = 0xDC;  // encode, decode, message, PTT ID, fixed mode
          p.Byte(s + map::Vkd600StatusModePos) = 2;
          p.Byte(s + map::Vkd600SelCallPos) = 0x40 | 0x10;  // OR muting, display ID
-         p.Byte(s + map::Vkd600AlarmPos) = 0x3F;            // horn 15 s, lights 225 s
+         p.Byte(s + map::Vkd600AlarmPos) = 0x3F;           // horn 15 s, lights 225 s
          p.Byte(s + map::Vkd600UnitNamesPos) = 12;
        },
        "VKD-600 (Q171, Q172 or Q173)",
@@ -259,14 +260,28 @@ std::vector<SectionCase> Cases() {
        [](InstalledOptions& o) { o.SingleTone.value = true; },
        nullptr,
        "SINGLE TONE PROGRAMMING (Q210)  ",
-       {"SINGLE TONE PROGRAMMING (Q210)  ", Rule('=', 54),
-        "SINGLE TONE DURATION ........  500 mSec ", "ALERT TONE DURING TONE TX ...  ON  ",
-        "FREQUENCY PROGRAMMING:", "  ST  1  |   1000 Hz ", "  ST  2  |   No Tone",
-        "  ST  3  |   No Tone", "  ST  4  |   No Tone", "  ST  5  |   No Tone",
-        "  ST  6  |   No Tone", "  ST  7  |   No Tone", "  ST  8  |   No Tone",
-        "  ST  9  |   No Tone", "  ST 10  |   No Tone", "  ST 11  |   No Tone",
-        "  ST 12  |   No Tone", "  ST 13  |   No Tone", "  ST 14  |   No Tone",
-        "  ST 15  |   No Tone", "  ST 16  |   No Tone", Rule('-', 54)},
+       {"SINGLE TONE PROGRAMMING (Q210)  ",
+        Rule('=', 54),
+        "SINGLE TONE DURATION ........  500 mSec ",
+        "ALERT TONE DURING TONE TX ...  ON  ",
+        "FREQUENCY PROGRAMMING:",
+        "  ST  1  |   1000 Hz ",
+        "  ST  2  |   No Tone",
+        "  ST  3  |   No Tone",
+        "  ST  4  |   No Tone",
+        "  ST  5  |   No Tone",
+        "  ST  6  |   No Tone",
+        "  ST  7  |   No Tone",
+        "  ST  8  |   No Tone",
+        "  ST  9  |   No Tone",
+        "  ST 10  |   No Tone",
+        "  ST 11  |   No Tone",
+        "  ST 12  |   No Tone",
+        "  ST 13  |   No Tone",
+        "  ST 14  |   No Tone",
+        "  ST 15  |   No Tone",
+        "  ST 16  |   No Tone",
+        Rule('-', 54)},
        true},
       // The sixteenth tone, whose code lies in bit 0 of seven bytes, prints
       // as the others do.
@@ -359,8 +374,7 @@ std::vector<SectionCase> Cases() {
        [](CodePlug& p) {
          p.EncryptionBoardImage[map::AdvancedSwitchByte] |= 0x80 | 0x20 | 0x18 | 0x02 | 0x01;
          p.EncryptionBoardImage[map::AdvancedKeyCountByte] |= 0x10;
-         p.EncryptionBoardImage[map::AdvancedScanSquelchByte] =
-             static_cast<uint8_t>(0x10 | 12);
+         p.EncryptionBoardImage[map::AdvancedScanSquelchByte] = static_cast<uint8_t>(0x10 | 12);
          p.EncryptionBoardImage[map::AdvancedAlertByte] = 0x80 | 21;
          p.Byte(map::EncryptionSection + map::EncryptionAlertPos) |= 0x08;
        },
@@ -386,24 +400,24 @@ std::vector<SectionCase> Cases() {
         "ENCODE & DECODE SELECTIONS", "     DTMF  Encode & Decode", "     Phone Encode & Decode",
         Rule('-', 58), "MUTING TYPE                  |  NONE ",
         "GROUP                        |  N/A ", "UNIT ID                      |  5555",
-        "SYSTEM DELAY                 |  950 mS ",
-        "DIGIT / INTERDIGIT TIME      |  120 mS 120 mS ",
+        "SYSTEM DELAY                 |  950 mS ", "DIGIT / INTERDIGIT TIME      |  120 mS 120 mS ",
         "MODE SLAVED DTMF UNIT CALL   |  NO   ", "MODE SLAVED TELEPHONE        |  NO ",
         "AUTO CONNECT CODE            |  *EEEE", "AUTO DISCONNECT CODE         |  #EEEE",
         "KEYPAD ENABLED               |  YES   ", "HORN AND LIGHTS              |  OFF  ",
         Rule('-', 58)},
-       true, 2},
+       true,
+       2},
       // Telephone encode only, AND muting, horn and lights with their
       // durations; digit codes no entry writes print as "?".
       {"DtmfEncodeOnlyWithHornAndLights",
        [](InstalledOptions& o) { o.DtmfTelephone.value = true; },
        [](CodePlug& p) {
          const int d = map::DtmfSection;
-         p.Byte(d) |= 0x20 | 0x08 | 0x02;          // horn and lights, keypad off, phone slaved
+         p.Byte(d) |= 0x20 | 0x08 | 0x02;           // horn and lights, keypad off, phone slaved
          p.Byte(d + map::DtmfFunctionsPos) = 0x01;  // phone encode, AND muting
          p.Byte(d + 1) = 0x1D;                      // group "1" and code 13
          p.Byte(d + 11) = static_cast<uint8_t>((p.Byte(d + 11) & 0xF0) | 6);  // 1110 ms
-         p.Byte(d + 12) = 0x30;                     // horn 10 s, lights infinite
+         p.Byte(d + 12) = 0x30;  // horn 10 s, lights infinite
        },
        "DTMF UNIT CALL / TELEPHONE INTERCONNECT   ( Q200 )",
        {"     Phone Encode (only)", "MUTING TYPE                  |  NONE ",
@@ -413,7 +427,8 @@ std::vector<SectionCase> Cases() {
         "KEYPAD ENABLED               |  NO    ", "HORN AND LIGHTS              |  ON   ",
         "     HORN DURATION           |  10 seconds ",
         "     LIGHTS DURATION         |  INFINITE  "},
-       false, 2},
+       false,
+       2},
       {"DtmfAndMutingGroup",
        [](InstalledOptions& o) { o.DtmfTelephone.value = true; },
        [](CodePlug& p) {
@@ -423,19 +438,21 @@ std::vector<SectionCase> Cases() {
        "DTMF UNIT CALL / TELEPHONE INTERCONNECT   ( Q200 )",
        {"     Phone Decode (only)", "MUTING TYPE                  |  AND  ",
         "GROUP                        |  1?"},
-       false, 2},
+       false,
+       2},
       {"DtmfNothingSelected",
        [](InstalledOptions& o) { o.DtmfTelephone.value = true; },
        [](CodePlug& p) { p.Byte(map::DtmfSection + map::DtmfFunctionsPos) = 0x08; },
        "DTMF UNIT CALL / TELEPHONE INTERCONNECT   ( Q200 )",
-       {"    NONE - option selections not enabled", "MODE SLAVED TELEPHONE        |  N/A              "},
-       false, 2},
+       {"    NONE - option selections not enabled",
+        "MODE SLAVED TELEPHONE        |  N/A              "},
+       false,
+       2},
       {"Vkd1200Defaults",
        [](InstalledOptions& o) { o.Signalling1200.value = true; },
        nullptr,
        "VKD-1200 (Q221, Q222, Q223, or Q224)",
-       {"VKD-1200 (Q221, Q222, Q223, or Q224)", k59,
-        "FLEET                               |     1",
+       {"VKD-1200 (Q221, Q222, Q223, or Q224)", k59, "FLEET                               |     1",
         "GROUP                               |     1",
         "UNIT ID                             |     5555",
         "SYSTEM DELAY                        |     500 MS",
@@ -492,7 +509,8 @@ std::vector<SectionCase> Cases() {
         " UNIT ID # 1                        |     1234",
         " UNIT ID # 2                        |     7",
         " UNIT ID # 3                        |      N/A  "},
-       false, 4},
+       false,
+       4},
       {"SmartStatusDefaults",
        [](InstalledOptions& o) { o.SmartStatus.value = true; },
        nullptr,
@@ -504,7 +522,8 @@ std::vector<SectionCase> Cases() {
         " SELECTIVE CALL DECODER             |      DISABLED",
         " SELECT SEL CALL TYPE               |      AUTO SEL CALL",
         " HORN DURATION                      |      N/A"},
-       false, 3},
+       false,
+       3},
   };
 }
 
@@ -564,9 +583,8 @@ TEST_F(DataReportTest, RepeaterSteeringSlotsPrintUnderTheHeading) {
   plug.Byte(r + map::RepeaterDestinationsPos + 1) = 12;
   ASSERT_TRUE(Print());
   const std::vector<std::string> section = SectionLines(Lines(), "VRS OPTION", 63);
-  const auto heading =
-      std::find(section.begin(), section.end(),
-                "                                    |  PL CODE    DESTINATION");
+  const auto heading = std::find(section.begin(), section.end(),
+                                 "                                    |  PL CODE    DESTINATION");
   ASSERT_NE(heading, section.end());
   ASSERT_GE(section.end() - heading, 4);
   EXPECT_EQ(*(heading + 1), " MODE STEERING #1:                  |   " +
@@ -675,7 +693,7 @@ TEST_F(DataReportTest, AdvancedEncryptionPrintsItsKeysAndEveryModesSettings) {
   options.AdvancedEncryption.value = true;
   ApplyOptions();
   auto& board = plug.EncryptionBoardImage;
-  board[map::AdvancedSwitchByte] |= 0x18;  // housing, MYSTRALINE option
+  board[map::AdvancedSwitchByte] |= 0x18;   // housing, MYSTRALINE option
   board[map::AdvancedKeyCountByte] = 0x04;  // five slots, one MYSTRALINE key
   SetIndexingBitmap(plug, 0x0009);
   // Mode 2: slaved transmit to MYSTRALINE, ZCR code 2, multikey off, key
@@ -756,10 +774,10 @@ TEST_F(DataReportTest, OptionSectionsFollowTheirConditionsInOrder) {
   ApplyOptions();
   ASSERT_TRUE(Print());
   const std::string& out = t.printer.output;
-  const std::vector<std::string> order = {"FULL FEATURED VOXSHROUD\r\n", "VKD-600 (Q180)\r\n",
-                                          "VKD-600 (Q171, Q172 or Q173)\r\n",
-                                          "SINGLE TONE PROGRAMMING (Q210)  \r\n",
-                                          "FRONT/REAR CONTROL UNITS (Q240)\r\n", "VRS OPTION\r\n"};
+  const std::vector<std::string> order = {
+      "FULL FEATURED VOXSHROUD\r\n",         "VKD-600 (Q180)\r\n",
+      "VKD-600 (Q171, Q172 or Q173)\r\n",    "SINGLE TONE PROGRAMMING (Q210)  \r\n",
+      "FRONT/REAR CONTROL UNITS (Q240)\r\n", "VRS OPTION\r\n"};
   size_t at = 0;
   for (const std::string& title : order) {
     const size_t found = out.find("\fORLIND K4400 RADIO PROGRAMMING\r\n\r\n\r\n" +

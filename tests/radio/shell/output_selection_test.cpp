@@ -189,8 +189,9 @@ TEST(OutputSelection, PrintOutPrintsTheReportAsOneJob) {
     if (c.abort) rig.t.terminal.TypeAhead("A");
     EXPECT_TRUE(rig.Run()) << "back to the SYSTEM MENU";
     const std::string& out = rig.t.printer.output;
-    EXPECT_TRUE(out.starts_with("ORLIND K4400 RADIO PROGRAMMING\r\n\r\n\r\n"
-                                "Radio Description :\r\nSHOP 7\r\n"));
+    EXPECT_TRUE(
+        out.starts_with("ORLIND K4400 RADIO PROGRAMMING\r\n\r\n\r\n"
+                        "Radio Description :\r\nSHOP 7\r\n"));
     EXPECT_EQ(rig.t.printer.jobs, 1);
     EXPECT_EQ(out.ends_with("\f"), !c.abort);
     EXPECT_EQ(out.find("USER MODE INFORMATION") != std::string::npos, !c.abort);
