@@ -51,6 +51,11 @@ void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bo
   }
 }
 
+int StepWrapped(int value, int low, int high, bool increment) {
+  if (increment) return value < low || value >= high ? low : value + 1;
+  return value <= low || value > high ? high : value - 1;
+}
+
 int PackedBcdValue(std::span<const uint8_t> bytes) {
   int value = 0;
   for (uint8_t byte : bytes) value = value * 100 + (byte >> 4) * 10 + (byte & 0x0F);

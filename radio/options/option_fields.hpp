@@ -40,6 +40,11 @@ enum class SelectedModeNumber { Kept, Zeroed };
 void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bool increment,
                    SelectedModeNumber rule);
 
+// A number stepped by one over low .. high, wrapping at both ends. A value
+// found outside the range (from an image this program did not write) steps
+// as a wrap too: Increment gives low, Decrement high.
+int StepWrapped(int value, int low, int high, bool increment);
+
 // The number a packed BCD field holds, high byte first, two decimal digits
 // per byte. Each nibble counts by arithmetic, so a nibble above 9 from an
 // image this program did not write still gives a number (0x1A is 20).
