@@ -26,7 +26,8 @@ TEST(OptionHelpFiles, EverySectionFitsThePanel) {
     int sections;
   };
   const File files[] = {
-      {"SIINFO.HLP", 4}, {"PAINFO.HLP", 4}, {"VAINFO.HLP", 5}, {"VBINFO.HLP", 7}, {"STINFO.HLP", 3},
+      {"SIINFO.HLP", 4}, {"PAINFO.HLP", 4},  {"VAINFO.HLP", 5},  {"VBINFO.HLP", 7},
+      {"STINFO.HLP", 3}, {"M2INFO.HLP", 31}, {"SSINFO.HLP", 25},
   };
   host::DosFiles dos;
   for (const File& f : files) {
