@@ -84,6 +84,15 @@ std::optional<SlavedRowField> SignallingField(const CodePlug& plug, const Instal
   return SlavedRowField{SlavedOwner::Signalling600, 1, 1};
 }
 
+// Either key switches the mode's signalling PTT ID bit (the 1200-series
+// PTT ID, or the 600-series PTT ID / sel call encode).
+void StepSignallingField(CodePlug& plug, const InstalledOptions& o, int mode, bool /*increment*/) {
+  const std::optional<SlavedRowField> f = SignallingField(plug, o);
+  if (!f) return;
+  const int bit = ReadSlavedField(plug, mode, f->owner, f->k, f->width);
+  WriteSlavedField(plug, mode, f->owner, f->k, f->width, bit ^ 1);
+}
+
 std::optional<SlavedRowField> UnitCallField(const CodePlug& plug, const InstalledOptions& o) {
   if (!o.DtmfTelephone || !UnitCallSlaved(plug)) return std::nullopt;
   return SlavedRowField{SlavedOwner::Dtmf, 1, 1};
@@ -141,7 +150,8 @@ constexpr std::array<SlavedRow, kSlavedRowCount> kRows = {{
      {},
      " MODE SLAVED PTT ID / SEL CALL ENCODE.......",
      SignallingField,
-     {kOff, kOn}},
+     {kOff, kOn},
+     StepSignallingField},
     {" DTMF CALL / TELEPHONE INTERCONNECT (Q200)"},
     {" MODE SLAVED DTMF UNIT CALL.................", {}, {}, UnitCallField, {kOff, kOn}},
     {" MODE SLAVED TELEPHONE INTERCONNECT.........",

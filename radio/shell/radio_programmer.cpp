@@ -19,6 +19,7 @@
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
 #include "radio/options/ptt_id_screens.hpp"
+#include "radio/options/signalling_1200.hpp"
 #include "radio/options/single_tone.hpp"
 #include "radio/options/siren_screens.hpp"
 #include "radio/shell/output_selection.hpp"
@@ -55,6 +56,8 @@ constexpr int kSirenLine = 3;
 constexpr int kPublicAddressLine = 4;
 constexpr int kPttIdLine = 9;
 constexpr int kSingleToneLine = 11;
+constexpr int kVkd1200Line = 12;
+constexpr int kSmartStatusLine = 13;
 constexpr int kUserModeLine = 15;
 constexpr int kOptionModeLine = 16;
 constexpr int kOutputSelectionLine = 17;
@@ -413,6 +416,12 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kSingleToneLine:
       SingleToneEditor(context);
+      break;
+    case kVkd1200Line:
+      Vkd1200Editor(context);
+      break;
+    case kSmartStatusLine:
+      SmartStatusEditor(context);
       break;
     case kInputSelectionLine:
       if (ConfirmExit(console, 1,

@@ -522,15 +522,65 @@ TEST_F(UserModeEditorTest, OptionPageCursorSkipsTheHeadings) {
 
 TEST_F(UserModeEditorTest, OptionPageRowsDoNotChange) {
   // A row that reads N/A stays silently; a slaved row whose stepping is not
-  // yet part of the program (the 1200-series PTT ID) keeps its value and
-  // beeps.
+  // yet part of the program (the DTMF unit call) keeps its value and beeps.
   PttAnd1200AndDtmf(plug, options);
   const CodePlug before = plug;
-  Run("NN" + kIncrement + Times(3, kDown) + kIncrement + kDecrement + "Q");
+  Run("NN" + kIncrement + Times(4, kDown) + kIncrement + kDecrement + "Q");
   EXPECT_EQ(plug.image, before.image);
   EXPECT_EQ(plug.SignallingBoardImage, before.SignallingBoardImage);
   EXPECT_EQ(t.terminal.BeepCount(), 2u);
-  EXPECT_EQ(Last().TextAt(kSlavedValueColumn, RowOf(7), 5), " OFF ");
+  EXPECT_EQ(Last().TextAt(kSlavedValueColumn, RowOf(9), 5), " ON  ");
+}
+
+TEST_F(UserModeEditorTest, Signalling1200PttIdRowStepsTheCurrentModesBitOnly) {
+  // The 1200-series owns bit 1 (board byte 10); mode 1 has it off, mode 2
+  // on; every other bit of both is set. Both kinds; the cases run in turn
+  // on the same code plug.
+  for (const bool smart : {false, true}) {
+    PttAnd1200AndDtmf(plug, options);
+    options.Signalling1200.value = !smart;
+    options.SmartStatus.value = smart;
+    plug.Byte(SlavedByteOffset(plug, 1)) = 0x1D;
+    plug.Byte(SlavedByteOffset(plug, 2)) = 0x1F;
+    plug.Byte(SlavedByteOffset(plug, 3)) = 0x00;
+    plug.Byte(map::UserModeCount) = 3;
+    plug.Byte(map::TotalModeCount) = 3;
+    struct Case {
+      std::string keys;
+      std::array<uint8_t, 3> modes;
+      std::string_view shown;
+    };
+    const std::string row = "NN" + Times(3, kDown);
+    const Case cases[] = {
+        {row + kIncrement, {0x1F, 0x1F, 0x00}, " ON  "},
+        {row + kDecrement, {0x1D, 0x1F, 0x00}, " OFF "},
+        {"M" + row + kIncrement, {0x1D, 0x1D, 0x00}, " OFF "},
+        {"MM" + row + kIncrement + kIncrement + kDecrement, {0x1D, 0x1D, 0x02}, " ON  "},
+    };
+    for (const Case& c : cases) {
+      TestHost host;
+      OptionContext ctx{host.host, plug, options, codes, mode_edit_started};
+      host.terminal.Type(c.keys + "Q");
+      ASSERT_TRUE(host.RunScript([&] { UserModeEditor(ctx); })) << c.keys;
+      std::array<uint8_t, 3> modes{};
+      for (int mode = 1; mode <= 3; ++mode) {
+        modes[static_cast<size_t>(mode - 1)] = plug.Byte(SlavedByteOffset(plug, mode));
+      }
+      EXPECT_EQ(modes, c.modes) << c.keys << (smart ? " smart status" : " VKD1200");
+      EXPECT_EQ(host.terminal.Snapshots().back().TextAt(kSlavedValueColumn, RowOf(7), 5), c.shown)
+          << c.keys;
+      EXPECT_EQ(host.terminal.BeepCount(), 0u) << c.keys;
+    }
+    // Slaving off: the row reads N/A and steps nothing.
+    plug.SignallingBoardImage[map::BoardPttIdPos] = 0x09;
+    const CodePlug before = plug;
+    TestHost host;
+    OptionContext ctx{host.host, plug, options, codes, mode_edit_started};
+    host.terminal.Type(row + kIncrement + "Q");
+    ASSERT_TRUE(host.RunScript([&] { UserModeEditor(ctx); }));
+    EXPECT_EQ(plug.image, before.image);
+    EXPECT_EQ(host.terminal.Snapshots().back().TextAt(kSlavedValueColumn, RowOf(7), 5), " N/A ");
+  }
 }
 
 TEST_F(UserModeEditorTest, PttIdRowStepsTheCurrentModesBitOnly) {
