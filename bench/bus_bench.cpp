@@ -29,6 +29,7 @@
 #include "host/scripted_terminal.hpp"
 #include "host/serial_line.hpp"
 #include "radio/model/code_plug.hpp"
+#include "radio/shell/demo_radio.hpp"
 #include "sim/demo_devices.hpp"
 #include "sim/kvsim_process.hpp"
 #include "sim/simulated_bus.hpp"
@@ -55,7 +56,7 @@ double WallSeconds(std::chrono::steady_clock::time_point since) {
 
 int SimulatedRadio() {
   sim::SimulatedBus devices;
-  sim::AddDemoDevices(devices);
+  AddDemoRadio(devices);
   sim::SimulatedPorts ports(devices);
   BusContext bus(&ports);
   uint16_t port = 0;
@@ -127,12 +128,12 @@ constexpr int kEncryption = BusMap::kEncryptionBoardSize;
 constexpr int kRadioTail = BusMap::kRadioTailLength;
 constexpr int kRadioWritten = kRadio - kRadioTail;
 
-// The demo bus (8K radio, both boards, both control heads) with an
+// The demo bus (8K radio and both boards) with an
 // in-memory screen for the transfers' progress lines and messages, and the
 // code plug the chain reads into and programs from.
 struct ChainRig {
   ChainRig() : ports(devices), bus(&ports), transfer{host, bus, port_word} {
-    sim::AddDemoDevices(devices);
+    AddDemoRadio(devices);
     host.ports = &ports;
   }
 

@@ -61,6 +61,7 @@ class TracedLine : public SerialLine {
   void SetDtr(bool on) override;
   bool RingIndicator() override;
   std::string LastError() const override { return line_.LastError(); }
+  std::string Describe() const override { return line_.Describe(); }
   std::string Settings() const override { return line_.Settings(); }
   void Note(std::string_view event) override;
   void EndFrame(std::string_view outcome) override;

@@ -1,6 +1,15 @@
 #include "host/command_line.hpp"
 
+#include "host/printer.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -24,12 +33,16 @@ std::string ParseBounded(const std::string& text, int low, int high, int& value)
   return {};
 }
 
+// Where an option may be given.
+enum class Where { Anywhere, CommandLineOnly };
+
 struct OptionSpec {
   std::string_view name;      // without the leading "--"
   std::string_view argument;  // empty when the option takes none
   std::string_view help;
   // Stores the value; returns an error text, empty when accepted.
   std::function<std::string(ProgramOptions&, const std::string&)> apply;
+  Where where = Where::Anywhere;
 };
 
 const std::vector<OptionSpec>& Specs() {
@@ -38,15 +51,31 @@ const std::vector<OptionSpec>& Specs() {
        [](ProgramOptions& o, const std::string&) {
          o.show_help = true;
          return std::string();
-       }},
+       },
+       Where::CommandLineOnly},
       {"version", "", "print the version and exit",
        [](ProgramOptions& o, const std::string&) {
          o.show_version = true;
          return std::string();
-       }},
+       },
+       Where::CommandLineOnly},
+      {"no-config", "", "do not read the options file",
+       [](ProgramOptions& o, const std::string&) {
+         o.no_config = true;
+         return std::string();
+       },
+       Where::CommandLineOnly},
       {"printer", "FILE", "printer LPT1 output file (default LPT1.PRN in the current directory)",
        [](ProgramOptions& o, const std::string& v) {
          o.printer = v;
+         return std::string();
+       }},
+      {"print-command", "\"CMD ARGS\"",
+       "send each print job to the standard input of CMD (no shell; e.g. \"lp -d workshop\") "
+       "instead of the --printer file",
+       [](ProgramOptions& o, const std::string& v) {
+         if (SplitCommandWords(v).empty()) return std::string("expected a command");
+         o.print_command = v;
          return std::string();
        }},
       {"drive", "L=DIR", "DOS drive L is the host directory DIR (repeatable; C is . unless given)",
@@ -59,7 +88,9 @@ const std::vector<OptionSpec>& Specs() {
          o.drives.emplace_back(letter, v.substr(2));
          return std::string();
        }},
-      {"com1", "DEVICE", "serial device of COM1 (default /dev/ttyS0)",
+      {"com1", "DEVICE",
+       "serial device of COM1 (default /dev/ttyS0); a /dev/serial/by-id/ name stays with its "
+       "adapter",
        [](ProgramOptions& o, const std::string& v) {
          if (v.empty()) return std::string("expected a device path");
          o.com1 = v;
@@ -104,14 +135,75 @@ const std::vector<OptionSpec>& Specs() {
          return std::string();
        }},
       {"simulate", "",
-       "use simulated bus devices (a demo 8K radio, its option boards, both control heads) instead "
-       "of a serial port",
+       "use simulated bus devices instead of a serial port (kvedit: the demo 8K radio and its "
+       "option boards; khedit: the demo front and rear control heads)",
        [](ProgramOptions& o, const std::string&) {
          o.simulate = true;
          return std::string();
        }},
   };
   return specs;
+}
+
+const OptionSpec* FindSpec(std::string_view name) {
+  for (const auto& s : Specs()) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
+
+// Applies an option given as `shown` (how the user wrote its name); returns
+// an error text, empty when accepted.
+std::string Apply(const OptionSpec& spec, const std::string& shown, const std::string& value,
+                  ProgramOptions& options) {
+  if (std::string err = spec.apply(options, value); !err.empty()) {
+    return "option '" + shown + "': " + err;
+  }
+  return {};
+}
+
+constexpr std::string_view kBlanks = " \t\r";
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// One line of the options file; returns an error text, empty when the line
+// was taken (or is blank or a comment).
+std::string ParseOptionsLine(std::string_view line, ProgramOptions& options) {
+  // A comment is a line starting with "#", or the rest of a line from a "#"
+  // that follows a blank.
+  for (size_t hash = line.find('#'); hash != std::string_view::npos;
+       hash = line.find('#', hash + 1)) {
+    if (hash == 0 || kBlanks.find(line[hash - 1]) != std::string_view::npos) {
+      line = line.substr(0, hash);
+      break;
+    }
+  }
+  line = Trimmed(line);
+  if (line.empty()) return {};
+  const size_t eq = line.find('=');
+  std::string_view name = Trimmed(line.substr(0, eq));
+  if (name.rfind("--", 0) == 0) name.remove_prefix(2);
+  const bool has_value = eq != std::string_view::npos;
+  const std::string value = has_value ? std::string(Trimmed(line.substr(eq + 1))) : "";
+  if (name.empty() || name.find_first_of(kBlanks) != std::string_view::npos) {
+    return "expected 'name = value' or a name alone, not '" + std::string(line) + "'";
+  }
+  const std::string shown(name);
+  const OptionSpec* spec = FindSpec(name);
+  if (spec == nullptr) return "unknown option '" + shown + "'";
+  if (spec->where == Where::CommandLineOnly) {
+    return "option '" + shown + "' belongs on the command line only";
+  }
+  if (!spec->argument.empty() && !has_value) {
+    return "option '" + shown + "' needs a value ('" + shown + " = " + std::string(spec->argument) +
+           "')";
+  }
+  if (spec->argument.empty() && has_value) return "option '" + shown + "' takes no value";
+  return Apply(*spec, shown, value, options);
 }
 
 }  // namespace
@@ -132,10 +224,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions& 
       name = name.substr(0, eq);
       has_inline_value = true;
     }
-    const OptionSpec* found = nullptr;
-    for (const auto& s : Specs()) {
-      if (s.name == name) found = &s;
-    }
+    const OptionSpec* found = FindSpec(name);
     if (found == nullptr) return {false, "unknown option '--" + name + "'"};
     if (!found->argument.empty() && !has_inline_value) {
       if (i + 1 >= argc) return {false, "option '--" + name + "' needs a value"};
@@ -143,14 +232,102 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, ProgramOptions& 
     } else if (found->argument.empty() && has_inline_value) {
       return {false, "option '--" + name + "' takes no value"};
     }
-    if (std::string err = found->apply(options, value); !err.empty()) {
-      return {false, "option '--" + name + "': " + err};
+    if (std::string err = Apply(*found, "--" + name, value, options); !err.empty()) {
+      return {false, err};
     }
   }
   return {};
 }
 
-std::string CommandLineHelp(const std::string& program) {
+std::string OptionsFilePath(const char* xdg_config_home, const char* home) {
+  // A relative XDG_CONFIG_HOME is not to be used, as if it were unset.
+  if (xdg_config_home != nullptr && xdg_config_home[0] == '/') {
+    return std::string(xdg_config_home) + "/kvedit/options";
+  }
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/kvedit/options";
+  return {};
+}
+
+std::string DefaultOptionsFilePath() {
+  const char* home = std::getenv("HOME");
+  std::string home_from_passwd;
+  if (home == nullptr || home[0] == '\0') {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+      home_from_passwd = entry.pw_dir;
+      home = home_from_passwd.c_str();
+    }
+  }
+  return OptionsFilePath(std::getenv("XDG_CONFIG_HOME"), home);
+}
+
+ParseResult ParseOptionsText(std::string_view text, const std::string& file_name,
+                             ProgramOptions& options) {
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (std::string err = ParseOptionsLine(line, options); !err.empty()) {
+      return {false, file_name + ":" + std::to_string(number) + ": " + err};
+    }
+  }
+  return {};
+}
+
+ParseResult ParseOptionsFile(const std::string& path, ProgramOptions& options) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // No file is no error: nothing is kept yet.
+  if (fd < 0 && errno == ENOENT) return {};
+  const auto refusal = [&](int error) {
+    return ParseResult{false, path + ": cannot read: " + std::strerror(error)};
+  };
+  if (fd < 0) return refusal(errno);
+  std::string text;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      text.append(chunk, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    const int error = errno;
+    close(fd);
+    if (n < 0) return refusal(error);
+    break;
+  }
+  return ParseOptionsText(text, path, options);
+}
+
+ParseResult ReadProgramOptions(int argc, const char* const* argv, const std::string& options_file,
+                               ProgramOptions& options) {
+  ProgramOptions command_line = options;
+  if (ParseResult parsed = ParseCommandLine(argc, argv, command_line); !parsed.ok) return parsed;
+  if (command_line.no_config || command_line.show_help || command_line.show_version ||
+      options_file.empty()) {
+    options = command_line;
+    return {};
+  }
+  ProgramOptions merged = options;
+  if (ParseResult file = ParseOptionsFile(options_file, merged); !file.ok) return file;
+  // A drive the command line maps is its mapping alone.
+  std::erase_if(merged.drives, [&](const std::pair<char, std::string>& drive) {
+    for (const auto& given : command_line.drives) {
+      if (given.first == drive.first) return true;
+    }
+    return false;
+  });
+  // The same words again, over the file's values; they parsed once already.
+  ParseCommandLine(argc, argv, merged);
+  options = merged;
+  return {};
+}
+
+std::string CommandLineHelp(const std::string& program, const std::string& options_file) {
   std::string text = "usage: " + program + " [options]\n\noptions:\n";
   for (const auto& s : Specs()) {
     std::string left = "  --" + std::string(s.name);
@@ -158,6 +335,16 @@ std::string CommandLineHelp(const std::string& program) {
     if (left.size() < 28) left.resize(28, ' ');
     text += left + " " + std::string(s.help) + "\n";
   }
+  text += "\noptions file: " +
+          (options_file.empty() ? std::string("none (neither XDG_CONFIG_HOME nor HOME is set)")
+                                : options_file) +
+          "\n"
+          "  shared by kvedit and khedit, read before the command line, which overrides it;\n"
+          "  --no-config skips it.\n"
+          "  The same long options, one a line without the dashes, # for comments:\n"
+          "    com1 = /dev/serial/by-id/usb-...\n"
+          "    bus-latency-ms = auto\n"
+          "    drive = A=/media/floppy\n";
   return text;
 }
 

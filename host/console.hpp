@@ -58,9 +58,17 @@ class Console {
   void SetBackground(int colour) { screen_.SetBackground(colour); }
   void Write(std::string_view text) { screen_.Write(text); }
   void WriteAt(int column, int row, std::string_view text);
-  void Clear() { screen_.Clear(); }
+  void Clear() {
+    screen_.Clear();
+    message_note_row_ = 0;
+  }
   void ClearToEndOfRow() { screen_.ClearToEndOfRow(); }
   void SetCursorVisible(bool visible) { screen_.SetCursorVisible(visible); }
+  // The row of a note that belongs to the message on row 25 (such as why a
+  // port did not open), 0 for none: the message routines clear it with the
+  // message, and clearing the screen forgets it.
+  int MessageNoteRow() const { return message_note_row_; }
+  void SetMessageNoteRow(int row) { message_note_row_ = row; }
 
   // Keyboard in the PC form: KeyPressed tells whether a key is waiting;
   // ReadKey takes one byte, the character or 0 followed (on the next call)
@@ -80,6 +88,7 @@ class Console {
   Terminal& terminal_;
   TextScreen screen_;
   std::deque<uint8_t> pending_;
+  int message_note_row_ = 0;
 };
 
 }  // namespace host

@@ -137,7 +137,7 @@ PosixSerialLine::~PosixSerialLine() {
 }
 
 void PosixSerialLine::Fail(const std::string& what) {
-  error_ = device_ + ": " + what;
+  error_ = ResolvedDeviceName(device_) + ": " + what;
 }
 
 LineOpenResult PosixSerialLine::Open() {
@@ -149,12 +149,12 @@ LineOpenResult PosixSerialLine::Open() {
   const int fd = open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
-    Fail(std::strerror(err));
+    error_ = OpenFailureReason(device_, err);
     return err == EBUSY ? LineOpenResult::InUse : LineOpenResult::Unavailable;
   }
   if (!isatty(fd)) {
     close(fd);
-    Fail("not a serial line");
+    error_ = OpenFailureReason(device_, ENOTTY);
     return LineOpenResult::Unavailable;
   }
   // Exclusive use: a second program on the same port must fail clearly, not
@@ -163,7 +163,7 @@ LineOpenResult PosixSerialLine::Open() {
   // rest.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
-    Fail("in use by another program");
+    error_ = OpenFailureReason(device_, EBUSY);
     return LineOpenResult::InUse;
   }
   ioctl(fd, TIOCEXCL);
@@ -245,9 +245,16 @@ LatencyAllowance PosixSerialLine::Allowance() const {
   return AutoAllowance(status, sysfs_root_);
 }
 
+std::string PosixSerialLine::Describe() const {
+  return DescribeSerialDevice(device_, sysfs_root_);
+}
+
 std::string PosixSerialLine::Settings() const {
   const LatencyAllowance allowance = Allowance();
-  std::string text = device_ + ": 9600 8N1 raw, unit " + std::to_string(unit_ns_ / 1000) +
+  // A /dev/serial/by-id/ name with the device it stands for now.
+  const std::string resolved = ResolvedDeviceName(device_);
+  const std::string name = resolved == device_ ? device_ : device_ + " (" + resolved + ")";
+  std::string text = name + ": 9600 8N1 raw, unit " + std::to_string(unit_ns_ / 1000) +
                      " us, latency allowance " + std::to_string(allowance.ms) + " ms";
   if (fixed_latency_ms_) return text + " (given)";
   return text + " (auto: " + allowance.reason + ")";

@@ -38,6 +38,7 @@ class PosixSerialLine : public SerialLine, public UnitClock {
   void SetDtr(bool on) override;
   bool RingIndicator() override;
   std::string LastError() const override { return error_; }
+  std::string Describe() const override;
   std::string Settings() const override;
 
   void WaitUnits(int units) override;

@@ -1,10 +1,21 @@
 #include "host/serial_device.hpp"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace host {
 
@@ -33,12 +44,103 @@ bool IsPseudoTerminalMajor(unsigned major, unsigned minor) {
   return (major >= 128 && major <= 143) || major == 2 || major == 3 || (major == 5 && minor == 2);
 }
 
-int ReadLatencyTimer(const fs::path& file) {
+// A small number from a device tree attribute, or -1 when there is none.
+int ReadNumber(const fs::path& file, int highest) {
   std::ifstream in(file);
-  int ms = -1;
-  if (!(in >> ms) || ms < 0 || ms > 255) return -1;
-  return ms;
+  int value = -1;
+  if (!(in >> value) || value < 0 || value > highest) return -1;
+  return value;
 }
+
+// Where a wrong device or a missing one sends the user.
+constexpr std::string_view kAdaptersHint = " (adapters: /dev/serial/by-id/)";
+
+// What a file that is no serial line is instead.
+std::string WhatItIs(const struct stat& node) {
+  if (S_ISREG(node.st_mode)) return " (a regular file)";
+  if (S_ISDIR(node.st_mode)) return " (a directory)";
+  return "";
+}
+
+bool InGroup(gid_t group) {
+  if (getegid() == group) return true;
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int got = getgroups(count, groups.data());
+  for (int i = 0; i < got; ++i) {
+    if (groups[static_cast<size_t>(i)] == group) return true;
+  }
+  return false;
+}
+
+// The group whose members may read and write the node, when joining it
+// would let this user in (not root's group, not one the user is in
+// already); listed tells that the user is named in it but this login
+// started before (the membership counts from the next login).
+struct GroupToJoin {
+  std::string name;
+  bool listed = false;
+};
+
+GroupToJoin GroupGivingAccess(const struct stat& node) {
+  GroupToJoin join;
+  constexpr mode_t kGroupReadWrite = S_IRGRP | S_IWGRP;
+  if ((node.st_mode & kGroupReadWrite) != kGroupReadWrite || node.st_gid == 0) return join;
+  if (InGroup(node.st_gid)) return join;
+  group entry{};
+  group* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getgrgid_r(node.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) {
+    return join;
+  }
+  join.name = entry.gr_name;
+  passwd user{};
+  passwd* me = nullptr;
+  std::vector<char> user_buffer(16384);
+  if (getpwuid_r(geteuid(), &user, user_buffer.data(), user_buffer.size(), &me) != 0 || !me) {
+    return join;
+  }
+  for (char** member = entry.gr_mem; member != nullptr && *member != nullptr; ++member) {
+    if (std::strcmp(*member, user.pw_name) == 0) join.listed = true;
+  }
+  return join;
+}
+
+// How the user gets read and write access to the node: " (add your user to
+// the dialout group)", or nothing where no group would help.
+std::string PermissionHint(const std::string& path) {
+  struct stat node {};
+  if (stat(path.c_str(), &node) != 0) return "";
+  const GroupToJoin join = GroupGivingAccess(node);
+  if (join.name.empty()) return "";
+  if (join.listed) return " (log in again to join the " + join.name + " group)";
+  return " (add your user to the " + join.name + " group)";
+}
+
+enum class Hint { None, Adapters, Permission, WhatItIs };
+
+struct OpenFailure {
+  int error;
+  std::string_view text;
+  Hint hint;
+};
+
+constexpr OpenFailure kOpenFailures[] = {
+    {ENOENT, "no such device", Hint::Adapters},
+    {ENOTDIR, "no such device", Hint::Adapters},
+    // A node without hardware behind it, such as a ttyS port no UART
+    // answers at, or an adapter unplugged while its node was held.
+    {ENXIO, "not present", Hint::Adapters},
+    {ENODEV, "not present", Hint::Adapters},
+    {EIO, "not present", Hint::Adapters},
+    {EACCES, "permission denied", Hint::Permission},
+    {EPERM, "permission denied", Hint::Permission},
+    {EROFS, "permission denied", Hint::Permission},
+    {EISDIR, "not a serial line (a directory)", Hint::None},
+    {ENOTTY, "not a serial line", Hint::WhatItIs},
+    {EBUSY, "in use by another program", Hint::None},
+};
 
 }  // namespace
 
@@ -68,12 +170,13 @@ SerialDeviceClass ClassifySerialDevice(const std::string& sysfs_root, unsigned m
   device.driver = driver.filename().string();
   if (bus == "usb-serial" || bus == "usb") {
     device.kind = SerialDeviceKind::UsbSerial;
-    device.latency_timer_ms = ReadLatencyTimer(owner / "latency_timer");
+    device.latency_timer_ms = ReadNumber(owner / "latency_timer", 255);
     return device;
   }
   for (std::string_view uart : kBuiltInUartDrivers) {
     if (device.driver == uart) device.kind = SerialDeviceKind::BuiltInUart;
   }
+  device.uart_type = ReadNumber(node / "type", 1000);
   return device;
 }
 
@@ -100,6 +203,76 @@ LatencyAllowance AutoLatencyAllowance(const SerialDeviceClass& device) {
   return {kAssumedLatencyTimerMs + kQueueMarginMs, "unknown device" + driver + ": " +
                                                        std::to_string(kAssumedLatencyTimerMs) +
                                                        " ms assumed" + margin};
+}
+
+std::string SerialDeviceKindName(SerialDeviceKind kind) {
+  switch (kind) {
+    case SerialDeviceKind::BuiltInUart:
+      return "built-in UART";
+    case SerialDeviceKind::UsbSerial:
+      return "USB serial adapter";
+    case SerialDeviceKind::PseudoTerminal:
+      return "pseudo-terminal";
+    case SerialDeviceKind::Unknown:
+      break;
+  }
+  return "";
+}
+
+std::string ResolvedDeviceName(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+  const fs::path target = fs::canonical(path, error);
+  return error ? path : target.string();
+}
+
+std::string DescribeSerialDevice(const std::string& path, const std::string& sysfs_root) {
+  const std::string name = ResolvedDeviceName(path);
+  struct stat node {};
+  if (stat(path.c_str(), &node) != 0) {
+    return name + (errno == EACCES ? ", no access" : ", not present");
+  }
+  if (!S_ISCHR(node.st_mode)) return name + ", not a serial line" + WhatItIs(node);
+  const SerialDeviceClass device =
+      ClassifySerialDevice(sysfs_root, major(node.st_rdev), minor(node.st_rdev));
+  if (device.uart_type == 0) return name + ", not present";
+  std::string text = name;
+  const std::string kind = SerialDeviceKindName(device.kind);
+  if (!kind.empty()) text += ", " + kind;
+  if (faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0 &&
+      (errno == EACCES || errno == EPERM)) {
+    text += ", no access";
+    const std::string group = GroupGivingAccess(node).name;
+    if (!group.empty()) text += " (" + group + " group)";
+  }
+  return text;
+}
+
+std::string OpenFailureReason(const std::string& path, int error_number) {
+  const std::string name = ResolvedDeviceName(path) + ": ";
+  for (const OpenFailure& failure : kOpenFailures) {
+    if (failure.error != error_number) continue;
+    std::string text = name + std::string(failure.text);
+    switch (failure.hint) {
+      case Hint::None:
+        break;
+      case Hint::Adapters:
+        text += kAdaptersHint;
+        break;
+      case Hint::Permission:
+        text += PermissionHint(path);
+        break;
+      case Hint::WhatItIs: {
+        struct stat node {};
+        if (stat(path.c_str(), &node) == 0) text += WhatItIs(node);
+        break;
+      }
+    }
+    return text;
+  }
+  std::string text = std::strerror(error_number);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return name + text;
 }
 
 }  // namespace host

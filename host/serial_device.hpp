@@ -22,6 +22,10 @@ struct SerialDeviceClass {
   // A USB adapter's own latency timer in ms, where the driver exposes it;
   // -1 otherwise.
   int latency_timer_ms = -1;
+  // The UART type the serial core reports for the port (0: no UART
+  // answered at the port's address, the port is not present); -1 where the
+  // device tree does not tell.
+  int uart_type = -1;
 };
 
 // Classifies the character device major:minor. sysfs_root is "/sys" on a
@@ -41,5 +45,28 @@ struct LatencyAllowance {
 };
 
 LatencyAllowance AutoLatencyAllowance(const SerialDeviceClass& device);
+
+// What a device of this kind is called on the screen ("USB serial adapter");
+// empty for an unknown kind.
+std::string SerialDeviceKindName(SerialDeviceKind kind);
+
+// The name a port's device is shown by: the device a symbolic link (such as
+// a /dev/serial/by-id/ name) leads to, or the path as given when it leads
+// nowhere.
+std::string ResolvedDeviceName(const std::string& path);
+
+// What the device at path is, found without opening it (opening would raise
+// DTR and claim the bus): the resolved name, then its kind where the device
+// tree tells it and what stands in the way of using it: "/dev/ttyUSB0, USB
+// serial adapter", "/dev/ttyS1, not present", "/tmp/port, not a serial line
+// (a regular file)", "/dev/ttyS0, built-in UART, no access (dialout group)".
+std::string DescribeSerialDevice(const std::string& path, const std::string& sysfs_root);
+
+// Why opening the device at path failed with error_number (ENOTTY: it opened
+// but is no serial line), in words for the user, naming the device and what
+// to do where that is known: "/dev/ttyUSB0: permission denied (add your user
+// to the dialout group)", "/dev/ttyUSB1: no such device (adapters:
+// /dev/serial/by-id/)".
+std::string OpenFailureReason(const std::string& path, int error_number);
 
 }  // namespace host

@@ -41,8 +41,15 @@ class SerialLine {
   // The ring indicator: true while the bus busy line is asserted. A line
   // without modem-control lines reads idle.
   virtual bool RingIndicator() = 0;
-  // Why the last Open failed, for traces and error texts.
+  // Why the last Open failed, for the screen and the trace: one line in
+  // words for the user that names the device and, where it is known, what
+  // to do ("/dev/ttyUSB0: permission denied (add your user to the dialout
+  // group)"). Empty when the line has no reason to give.
   virtual std::string LastError() const { return {}; }
+  // What the line's device is, for the install screen ("/dev/ttyUSB0, USB
+  // serial adapter", "/dev/ttyS1, not present"); empty when the line has
+  // nothing to tell.
+  virtual std::string Describe() const { return {}; }
   // The device and its settings, latency allowance included, for the bus
   // trace; empty when the line has none to tell.
   virtual std::string Settings() const { return {}; }

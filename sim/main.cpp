@@ -15,9 +15,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/link/bus_map.hpp"
+#include "controlhead/shell/demo_heads.hpp"
+#include "radio/shell/demo_radio.hpp"
 #include "sim/demo_devices.hpp"
 #include "sim/fault_plan.hpp"
 #include "sim/kvsim_process.hpp"
@@ -193,6 +196,14 @@ bool SaveMemory(const std::string& file, const std::vector<uint8_t>& memory) {
   return !ec;
 }
 
+// The memory a device starts with: the demo radio of radio_size bytes or
+// one of its boards, or a demo control head (8K).
+std::vector<uint8_t> DemoDeviceMemory(std::string_view device, int radio_size) {
+  if (device == sim::kFrontHeadName) return DemoHeadMemory(HeadUnit::Front);
+  if (device == sim::kRearHeadName) return DemoHeadMemory(HeadUnit::Rear);
+  return DemoRadioDeviceMemory(device, radio_size);
+}
+
 sim::SimDevice MakeDevice(const Slot& slot, std::vector<uint8_t> memory) {
   const std::string option = slot.option;
   if (option == "radio") return sim::MakeRadio(std::move(memory));
@@ -218,7 +229,7 @@ int main(int argc, char** argv) {
   }
   for (const Slot& slot : options.slots) {
     if (slot.absent) continue;
-    std::vector<uint8_t> memory = sim::DemoDeviceMemory(slot.device, options.radio_size);
+    std::vector<uint8_t> memory = DemoDeviceMemory(slot.device, options.radio_size);
     if (!slot.file.empty() && !LoadMemory(slot, memory, error)) {
       std::fprintf(stderr, "kvsim: %s\n", error.c_str());
       return 2;

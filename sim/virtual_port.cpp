@@ -4,7 +4,6 @@
 
 #include "host/bus_trace.hpp"
 #include "host/command_line.hpp"
-#include "sim/demo_devices.hpp"
 
 namespace sim {
 
@@ -93,11 +92,12 @@ SimulatedPorts::SimulatedPorts(SimulatedBus& bus, const VirtualPortConfig& confi
 
 namespace {
 
-// The demo bus with its ports, owned together.
-class DemoPorts : public host::SerialPorts {
+// A bus with its devices and its ports, owned together.
+class OwnedPorts : public host::SerialPorts {
  public:
-  explicit DemoPorts(const VirtualPortConfig& config) : ports_(bus_, config) {
-    AddDemoDevices(bus_);
+  OwnedPorts(const VirtualPortConfig& config, const std::function<void(SimulatedBus&)>& add_devices)
+      : ports_(bus_, config) {
+    add_devices(bus_);
   }
   host::SerialLine& Line(int com) override { return ports_.Line(com); }
   host::UnitClock& Clock(int com) override { return ports_.Clock(com); }
@@ -109,12 +109,13 @@ class DemoPorts : public host::SerialPorts {
 
 }  // namespace
 
-std::unique_ptr<host::SerialPorts> MakeDemoPorts(const host::ProgramOptions& options,
-                                                 std::string& error) {
+std::unique_ptr<host::SerialPorts> MakeSimulatedPorts(
+    const host::ProgramOptions& options, const std::function<void(SimulatedBus&)>& add_devices,
+    std::string& error) {
   VirtualPortConfig config;
   config.unit_ns = static_cast<SimTime>(options.bus_unit_us) * 1000;
   config.latency_allowance_ns = static_cast<SimTime>(options.bus_latency_ms) * 1'000'000;
-  std::unique_ptr<host::SerialPorts> ports = std::make_unique<DemoPorts>(config);
+  std::unique_ptr<host::SerialPorts> ports = std::make_unique<OwnedPorts>(config, add_devices);
   if (options.bus_trace.empty()) return ports;
   return host::TraceSerialPorts(std::move(ports), options, error);
 }

@@ -6,6 +6,7 @@
 // so a test can tell that every operation closed the port again.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -92,12 +93,12 @@ class SimulatedPorts : public host::SerialPorts {
   VirtualPort com2_;
 };
 
-// The ports of `kvedit --simulate`: the demo devices (an 8K radio, both
-// option boards, both control heads) behind the interface box on COM1 and
-// COM2, with the unit and latency allowance of the options and the bus
-// trace when one is named. Null with an error text when the trace file
-// cannot be created.
-std::unique_ptr<host::SerialPorts> MakeDemoPorts(const host::ProgramOptions& options,
-                                                 std::string& error);
+// The ports of a program's --simulate: the devices add_devices puts on the
+// bus behind the interface box on COM1 and COM2, with the unit and latency
+// allowance of the options and the bus trace when one is named. Null with
+// an error text when the trace file cannot be created.
+std::unique_ptr<host::SerialPorts> MakeSimulatedPorts(
+    const host::ProgramOptions& options, const std::function<void(SimulatedBus&)>& add_devices,
+    std::string& error);
 
 }  // namespace sim

@@ -1,10 +1,12 @@
 #include "common/files/install_settings.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/files/data_files.hpp"
 #include "common/files/screen_primitives.hpp"
 #include "host/dos_files.hpp"
+#include "host/serial_line.hpp"
 
 namespace {
 
@@ -12,6 +14,26 @@ constexpr size_t kInstallFileLength = 2;
 
 std::string_view PortText(bool com2) {
   return com2 ? "COM2 ($02XX)" : "COM1 ($03XX)";
+}
+
+constexpr int kPortDeviceRow = 12;
+// Where the screen's own lines start.
+constexpr int kPortDeviceColumn = 12;
+
+// Under the choice: the device the chosen port stands for on this host and
+// what it is, where the host can tell ("COM1 = /dev/ttyUSB0, USB serial
+// adapter"); a longer line starts further left.
+void ShowPortDevice(host::Host& host, bool com2) {
+  host::Console& console = host.console;
+  console.GotoXY(1, kPortDeviceRow);
+  console.ClearToEndOfRow();
+  if (host.ports == nullptr) return;
+  const std::string device = host.ports->Line(com2 ? 2 : 1).Describe();
+  if (device.empty()) return;
+  const std::string name = com2 ? "COM2 = " : "COM1 = ";
+  const std::string line = name + KeepEnd(device, 80 - name.size());
+  const int column = std::min(kPortDeviceColumn, 81 - static_cast<int>(line.size()));
+  console.WriteAt(column, kPortDeviceRow, line);
 }
 
 // Writes the two warning lines until a key arrives, takes the key, then
@@ -62,12 +84,14 @@ void InstallProgram(host::Host& host, uint16_t& install_word) {
   console.WriteAt(1, 10, "           COMPUTER COM PORT........................");
   bool com2 = (install_word & kInstallCom2Bit) != 0;
   console.WriteAt(52, 10, PortText(com2));
+  ShowPortDevice(host, com2);
   for (;;) {
     const KeyClass key = ReadCommandKey(console, 1);
     if (key == KeyN) break;
     if (key == KeyLeft || key == KeyRight) {
       com2 = !com2;
       console.WriteAt(52, 10, PortText(com2));
+      ShowPortDevice(host, com2);
     }
   }
   install_word =

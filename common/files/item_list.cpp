@@ -1,5 +1,21 @@
 #include "common/files/item_list.hpp"
 
+#include <algorithm>
+
+std::string PadValue(std::string_view text, int width) {
+  std::string padded(text.substr(0, static_cast<size_t>(std::max(width, 0))));
+  padded.resize(static_cast<size_t>(std::max(width, 0)), ' ');
+  return padded;
+}
+
+std::string RightAligned(int value, int columns) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < columns) {
+    text.insert(0, static_cast<size_t>(columns) - text.size(), ' ');
+  }
+  return text;
+}
+
 void ClearRows(host::Console& console, int first, int last) {
   NormalVideo(console);
   for (int row = first; row <= last; ++row) {

@@ -5,10 +5,21 @@
 // and a leaving key. A screen supplies its frame, its items, what a step
 // does and where help leads; ItemList::Run is the loop they all share.
 
+#include <string>
 #include <string_view>
 
 #include "common/files/screen_primitives.hpp"
 #include "host/console.hpp"
+
+inline constexpr std::string_view kRadioName = "Conventional ORLIND K4400";
+inline constexpr std::string_view kHelpHint = "H  for help";
+
+// text cut or padded with blanks to width, so a shorter value overwrites a
+// longer one.
+std::string PadValue(std::string_view text, int width);
+// value right-aligned in `columns` columns, blanks on the left; a wider
+// number takes the room it needs.
+std::string RightAligned(int value, int columns);
 
 // The arrow-key legend of the editors' help screens, on rows 20 and 22.
 void DrawHelpKeyLegend(host::Console& console);

@@ -8,18 +8,30 @@ namespace {
 constexpr uint8_t kEnter = '\r';
 constexpr uint8_t kBackspace = 8;
 
-void ShowLine(host::Console& console, std::string_view text, int colour) {
+// Writes text centred on row, the row cleared first, in colour on black.
+void WriteCentred(host::Console& console, int row, std::string_view text, int colour) {
   text = text.substr(0, std::min<size_t>(text.size(), 79));
   console.SetForeground(colour);
   console.SetBackground(kBlack);
   // 40 - length / 2, halves rounded up: (80 - length + 1) / 2.
   const int column = (80 - static_cast<int>(text.size()) + 1) / 2;
-  console.GotoXY(1, 25);
+  console.GotoXY(1, row);
   console.ClearToEndOfRow();
-  console.GotoXY(column, 25);
+  console.GotoXY(column, row);
   console.Write(text);
   console.SetForeground(kLightGrey);
   console.GotoXY(1, 1);
+}
+
+// A new message on row 25 takes the note of the old one with it.
+void ShowLine(host::Console& console, std::string_view text, int colour) {
+  if (const int note_row = console.MessageNoteRow(); note_row != 0) {
+    console.SetBackground(kBlack);
+    console.GotoXY(1, note_row);
+    console.ClearToEndOfRow();
+    console.SetMessageNoteRow(0);
+  }
+  WriteCentred(console, 25, text, colour);
 }
 
 struct KeySet {
@@ -117,6 +129,18 @@ void ShowError(host::Console& console, std::string_view text) {
 
 void ShowMessage(host::Console& console, std::string_view text) {
   ShowLine(console, text, kWhite);
+}
+
+void ShowMessageNote(host::Console& console, int row, std::string_view text) {
+  if (row < 1 || row > 24 || text.empty()) return;
+  WriteCentred(console, row, KeepEnd(text, 79), kWhite);
+  console.SetMessageNoteRow(row);
+}
+
+std::string KeepEnd(std::string_view text, size_t width) {
+  if (text.size() <= width) return std::string(text);
+  if (width <= 3) return std::string(text.substr(text.size() - width));
+  return "..." + std::string(text.substr(text.size() - (width - 3)));
 }
 
 KeyClass ReadCommandKey(host::Console& console, int key_set) {

@@ -43,6 +43,13 @@ struct BcdNumber {
 // Row 25, centred: blinking white for errors, steady white for messages.
 void ShowError(host::Console& console, std::string_view text);
 void ShowMessage(host::Console& console, std::string_view text);
+// A note to the message on row 25 (why a port did not open), centred in
+// steady white on a row the screen leaves free; the next message or a
+// cleared screen takes it away. A note too long for the row loses its
+// beginning, so that the end (the cause and what to do) stays.
+void ShowMessageNote(host::Console& console, int row, std::string_view text);
+// text cut to width from the left, "..." marking the cut.
+std::string KeepEnd(std::string_view text, size_t width);
 
 // Waits for a key of the given set (1-6) and returns its class; other keys
 // beep.

@@ -324,7 +324,9 @@ void OpenPort(BusContext& bus, uint16_t port) {
   if (bus.open_com != 0) bus.ports->Line(bus.open_com).Close();
   bus.open_com = 0;
   bus.line_alive = false;
-  switch (bus.ports->Line(com).Open()) {
+  bus.open_failure.clear();
+  host::SerialLine& line = bus.ports->Line(com);
+  switch (line.Open()) {
     case host::LineOpenResult::Opened:
       bus.open_com = com;
       bus.closed_status = kBusNoEcho;
@@ -336,6 +338,7 @@ void OpenPort(BusContext& bus, uint16_t port) {
       bus.closed_status = kBusNoEcho;
       break;
   }
+  bus.open_failure = line.LastError();
   bus.status = bus.closed_status;
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "common/link/bus_frame.hpp"
 
@@ -94,6 +95,10 @@ struct BusContext {
   // A byte has come back since OpenPort, so the box and the bus have
   // power: a missing echo is then a byte lost on the line and is retried.
   bool line_alive = false;
+  // Why the last OpenPort found no line to open, as the host tells it (the
+  // device and the cause); empty once a line opens, and when the host has no
+  // reason to give.
+  std::string open_failure;
 };
 
 // The one entry point: runs operation (a BusOp code) with the context's

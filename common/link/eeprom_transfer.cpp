@@ -111,8 +111,14 @@ uint16_t TransferStep(TransferContext& context, BusOp operation, uint16_t addres
 
 void TransferBusFailure(TransferContext& context, TransferFlags& flags, uint16_t status) {
   flags.TransferFailed = true;
-  ConsoleOf(context).Clear();
-  ShowBusStatus(ConsoleOf(context), status);
+  ShowTransferFailure(context, status);
+}
+
+void ShowTransferFailure(TransferContext& context, uint16_t status) {
+  host::Console& console = ConsoleOf(context);
+  console.Clear();
+  ShowBusStatus(console, status);
+  ShowMessageNote(console, context.reason_row, context.bus.open_failure);
 }
 
 void EndTransfer(TransferContext& context) {
@@ -352,8 +358,7 @@ void VerifySignallingBoard(TransferContext& context, std::span<const uint8_t> bo
   if (status != 0) {
     // A read that failed proves nothing about the board.
     flags.VerifyFailed = true;
-    ConsoleOf(context).Clear();
-    ShowBusStatus(ConsoleOf(context), status);
+    ShowTransferFailure(context, status);
   } else if (!SameBytes(context, board.first(BusMap::kSignallingBoardSize))) {
     Fail(context, flags.VerifyFailed, "Verification Error.");
   }
@@ -468,8 +473,7 @@ void VerifyEncryptionBoard(TransferContext& context, std::span<const uint8_t> bo
     if (status != 0) {
       // A read that failed proves nothing about the board.
       flags.VerifyFailed = true;
-      ConsoleOf(context).Clear();
-      ShowBusStatus(ConsoleOf(context), status);
+      ShowTransferFailure(context, status);
     } else if (!SameBytes(context, board.subspan(static_cast<size_t>(kBlock * b), kBlock))) {
       Fail(context, flags.VerifyFailed, b == 0 ? "Verification Error   " : "Verification Error.");
     }

@@ -14,12 +14,18 @@
 #include "common/link/bus_transaction.hpp"
 #include "host/host.hpp"
 
+// The row the reason a port did not open goes on by default: the one above
+// the bus failure message, free on the screens a failed transfer returns to.
+inline constexpr int kPortReasonRow = 24;
+
 // What a transfer needs from the program: the host (screen, ports), the bus
-// objects and the port word.
+// objects and the port word, and the row that the screen a failed transfer
+// returns to leaves free for the reason the port did not open.
 struct TransferContext {
   host::Host& host;
   BusContext& bus;
   uint16_t& PortWord;
+  int reason_row = kPortReasonRow;
 };
 
 struct TransferFlags {
@@ -49,8 +55,11 @@ void PauseTransfer(TransferContext& context, int milliseconds);
 // ended with.
 uint16_t TransferStep(TransferContext& context, BusOp operation, uint16_t address = 0,
                       uint16_t count = 0);
-// A bus failure: TransferFailed, a cleared screen and the status message.
+// A bus failure: TransferFailed and ShowTransferFailure.
 void TransferBusFailure(TransferContext& context, TransferFlags& flags, uint16_t status);
+// A cleared screen, the status message on row 25 and, when the port did not
+// open, the host's reason on the context's reason row.
+void ShowTransferFailure(TransferContext& context, uint16_t status);
 // EndSelect, then ClosePort: how every operation that opened the port ends.
 void EndTransfer(TransferContext& context);
 // ReadBytes of `length` bytes at address into the cleared buffer.

@@ -44,8 +44,29 @@ inline constexpr int SirenSection = 64;
 inline constexpr int SirenSettingsPos = 1;
 inline constexpr int EncryptionSection = 72;
 inline constexpr int EncryptionOwnerPos = 2;
+// The encryption section's alert and XL byte, the scan squelch level code
+// and the echo cancel delay.
+inline constexpr int EncryptionAlertPos = 3;
+inline constexpr int EncryptionLevelPos = 4;
+inline constexpr int EncryptionEchoDelayPos = 5;
 inline constexpr int SignallingSection = 80;
 inline constexpr int SignallingOwnerPos = 2;
+// The 600-series kind of the signalling section: the functions byte (bit 0
+// tells the kind), the emergency mode, the identity in packed BCD (fleet,
+// group, unit ID high byte first), the PTT ID byte, the sel call options,
+// the counts, the status/message mode and the horn and lights durations.
+inline constexpr int Vkd600FunctionsPos = 1;
+inline constexpr int Vkd600EmergencyModePos = 3;
+inline constexpr int Vkd600FleetPos = 4;
+inline constexpr int Vkd600GroupPos = 5;
+inline constexpr int Vkd600UnitPos = 6;
+inline constexpr int Vkd600PttIdPos = 8;
+inline constexpr int Vkd600SelCallPos = 9;
+inline constexpr int Vkd600StatusCountPos = 10;
+inline constexpr int Vkd600MessageCountPos = 11;
+inline constexpr int Vkd600UnitNamesPos = 12;
+inline constexpr int Vkd600StatusModePos = 13;
+inline constexpr int Vkd600AlarmPos = 14;
 inline constexpr int BoardOwnerPos = 10;
 inline constexpr int PttIdSection = 104;
 inline constexpr int PttIdOwnerPos = 2;

@@ -1,6 +1,5 @@
 #include "radio/options/option_screen.hpp"
 
-#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -29,12 +28,6 @@ constexpr int kVkd600Kind = 4;
 
 std::string_view YesNoText(bool yes) {
   return yes ? " YES " : " NO  ";
-}
-
-std::string PadValue(std::string_view text, int width) {
-  std::string padded(text.substr(0, static_cast<size_t>(std::max(width, 0))));
-  padded.resize(static_cast<size_t>(std::max(width, 0)), ' ');
-  return padded;
 }
 
 void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,

@@ -28,17 +28,10 @@ struct OptionContext {
 
 // " YES " / " NO  ", the width every yes/no value takes.
 std::string_view YesNoText(bool yes);
-// text cut or padded with blanks to width, so a shorter value overwrites a
-// longer one.
-std::string PadValue(std::string_view text, int width);
-
 // Row 1 of an option screen (DrawTitleRow): title at column 1 and the help
 // hint at column 65 in white, the radio name at radio_column in light grey.
 void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,
                      std::string_view radio_name, int radio_column);
-
-inline constexpr std::string_view kRadioName = "Conventional ORLIND K4400";
-inline constexpr std::string_view kHelpHint = "H  for help";
 
 // The help panel: the return line of return_kind on row 1, the key legend,
 // then section `section` of the help file prefix + "INFO.HLP"; waits for N.

@@ -452,3 +452,11 @@ void Vkd1200Editor(OptionContext& context) {
 void SmartStatusEditor(OptionContext& context) {
   Signalling1200Editor(context, Kind::SmartStatus);
 }
+
+void StepMode1200PttId(CodePlug& plug, const InstalledOptions& options, int mode,
+                       bool /*increment*/) {
+  if (!options.Signalling1200 && !options.SmartStatus) return;
+  if ((BoardByte(plug, map::BoardPttIdPos) & kPttIdSlaved) == 0) return;
+  const int bit = ReadSlavedField(plug, mode, SlavedOwner::Signalling1200, kPttIdK, kPttIdWidth);
+  WriteSlavedField(plug, mode, SlavedOwner::Signalling1200, kPttIdK, kPttIdWidth, bit ^ 1);
+}

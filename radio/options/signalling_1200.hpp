@@ -13,6 +13,7 @@
 
 #include "host/console.hpp"
 #include "radio/model/code_plug.hpp"
+#include "radio/model/installed_options.hpp"
 #include "radio/options/option_screen.hpp"
 
 enum class Signalling1200Kind { Vkd1200, SmartStatus };
@@ -23,6 +24,12 @@ void SmartStatusEditor(OptionContext& context);
 
 // The whole sequence of screens of a kind.
 void Signalling1200Editor(OptionContext& context, Signalling1200Kind kind);
+
+// The mode slaved PTT ID row of the user mode editor's option page: either
+// key switches the mode's 1200-series PTT ID bit, found through the board
+// image's owner byte. Nothing changes while neither kind is installed, PTT
+// ID is not mode slaved or the option owns no bit.
+void StepMode1200PttId(CodePlug& plug, const InstalledOptions& options, int mode, bool increment);
 
 // A byte of the signalling board image by its position (CodePlugMap Board*).
 uint8_t& BoardByte(CodePlug& plug, int position);

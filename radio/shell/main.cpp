@@ -13,18 +13,20 @@
 #include "host/ncurses_terminal.hpp"
 #include "host/printer.hpp"
 #include "host/serial_line.hpp"
+#include "radio/shell/demo_radio.hpp"
 #include "radio/shell/radio_programmer.hpp"
 #include "sim/virtual_port.hpp"
 
 int main(int argc, char** argv) {
   host::ProgramOptions options;
-  host::ParseResult parsed = host::ParseCommandLine(argc, argv, options);
+  const std::string options_file = host::DefaultOptionsFilePath();
+  host::ParseResult parsed = host::ReadProgramOptions(argc, argv, options_file, options);
   if (!parsed.ok) {
     std::fprintf(stderr, "kvedit: %s (try --help)\n", parsed.error.c_str());
     return 2;
   }
   if (options.show_help) {
-    std::fputs(host::CommandLineHelp("kvedit").c_str(), stdout);
+    std::fputs(host::CommandLineHelp("kvedit", options_file).c_str(), stdout);
     return 0;
   }
   if (options.show_version) {
@@ -32,7 +34,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  host::FilePrinter printer(options.printer);
+  const std::unique_ptr<host::Printer> printer =
+      host::MakePrinter(options.printer, options.print_command);
   host::DosFiles files;
   for (const auto& [letter, directory] : options.drives) {
     if (!files.MapDrive(letter, directory)) {
@@ -41,10 +44,12 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The serial bus: COM1 and COM2, or the simulated demo devices.
+  // The serial bus: COM1 and COM2, or the simulated demo radio with its
+  // two option boards.
   std::string error;
   std::unique_ptr<host::SerialPorts> ports =
-      options.simulate ? sim::MakeDemoPorts(options, error) : host::MakeSerialPorts(options, error);
+      options.simulate ? sim::MakeSimulatedPorts(options, AddDemoRadio, error)
+                       : host::MakeSerialPorts(options, error);
   if (!ports) {
     std::fprintf(stderr, "kvedit: %s\n", error.c_str());
     return 2;
@@ -56,7 +61,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   host::Console console(*terminal);
-  host::Host host{console, printer};
+  host::Host host{console, *printer};
   host.files = &files;
   host.ports = ports.get();
   host.text_folders = host::InstalledTextFolders("kvedit");

@@ -18,8 +18,10 @@
 #include "radio/editors/user_mode_editor.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
 #include "radio/options/signalling_1200.hpp"
+#include "radio/options/signalling_600.hpp"
 #include "radio/options/single_tone.hpp"
 #include "radio/options/siren_screens.hpp"
 #include "radio/shell/output_selection.hpp"
@@ -54,6 +56,9 @@ constexpr int kRadioLine = 1;
 constexpr int kMplLine = 2;
 constexpr int kSirenLine = 3;
 constexpr int kPublicAddressLine = 4;
+constexpr int kBasicEncryptionLine = 5;
+constexpr int kFullEncryptionLine = 6;
+constexpr int kVkd600Line = 8;
 constexpr int kPttIdLine = 9;
 constexpr int kSingleToneLine = 11;
 constexpr int kVkd1200Line = 12;
@@ -410,6 +415,15 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kPublicAddressLine:
       PublicAddressEditor(context);
+      break;
+    case kBasicEncryptionLine:
+      BasicEncryptionEditor(context);
+      break;
+    case kFullEncryptionLine:
+      FullEncryptionEditor(context);
+      break;
+    case kVkd600Line:
+      Signalling600Editor(context);
       break;
     case kPttIdLine:
       PttIdEditor(context);

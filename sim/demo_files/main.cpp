@@ -3,11 +3,23 @@
 // and control heads hold. Run it as `build/bin/make_demo_files demo` after
 // changing the demo contents; a test fails while the shipped copies differ.
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "sim/demo_devices.hpp"
+#include "controlhead/shell/demo_heads.hpp"
+#include "radio/shell/demo_radio.hpp"
+
+namespace {
+
+struct DemoFile {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -16,7 +28,8 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   int code = 0;
-  for (const sim::DemoFile& file : sim::DemoDataFiles()) {
+  const DemoFile files[] = {{"DEMO.KVD", DemoRadioDataFile()}, {"DEMO.KHD", DemoHeadDataFile()}};
+  for (const DemoFile& file : files) {
     const std::string path = folder + "/" + file.name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(file.bytes.data()),

@@ -1,8 +1,9 @@
 // Hostile control head images on every screen of khedit: all-0xFF images
-// (2K and 8K) with the size's last address and a checksum that matches, and
-// 50 random images made to pass the same checks (fixed seeds; the odd ones
-// also point their sections where the size keeps them, so the tables are
-// decoded from random records), each loaded from a data file or read from
+// (2K and 8K) with the header a read or a load requires (the size's last
+// address and section pointers, a DEK unit count the size allows) and a
+// checksum that matches, and 50 random images made to pass the same checks
+// (fixed seeds), so the tables are decoded from hostile records; each
+// loaded from a data file or read from
 // the simulated front or rear head, then every visit of HeadVisits: each
 // System Menu item, the menu stepped both ways, its help, the output
 // selection with the report printed to the memory printer, the save,
@@ -22,8 +23,8 @@
 #include <vector>
 
 #include "common/link/bus_map.hpp"
-#include "controlhead/control_head_data_file.hpp"
-#include "controlhead/control_head_programmer.hpp"
+#include "controlhead/model/control_head_data_file.hpp"
+#include "controlhead/shell/control_head_programmer.hpp"
 #include "sim/demo_devices.hpp"
 #include "tests/support/screen_rig.hpp"
 #include "tests/support/screen_walk.hpp"
@@ -37,19 +38,19 @@ struct HostileHead {
   ControlHeadImage image;
 };
 
-// The size's last address (which a read takes the size from), the size's
-// section pointers when asked, and the checksum. Every other byte keeps its
-// hostile value.
-void PassHeadChecks(ControlHeadImage& image, bool sections) {
+// The size's last address (which a read takes the size from), its section
+// pointers, a DEK unit count it allows (the hostile count modulo what the
+// size allows) and the checksum. Every other byte keeps its hostile value.
+void PassHeadChecks(ControlHeadImage& image) {
   const map::Sections& s = SectionsOf(image.SizeClass);
   image.SetWord(map::LastAddressWord, static_cast<uint16_t>(map::BusBase + s.last_address));
-  if (sections) {
-    WriteSectionPointer(image, map::KeyTablePointer, s.key_table);
-    WriteSectionPointer(image, map::DisplayTablePointer, s.display_table);
-    WriteSectionPointer(image, map::NameDirectoryPointer, s.name_directory);
-    WriteSectionPointer(image, map::LampTablePointer, s.lamp_table);
-    WriteSectionPointer(image, map::TextPoolPointer, s.text_pool);
-  }
+  WriteSectionPointer(image, map::KeyTablePointer, s.key_table);
+  WriteSectionPointer(image, map::DisplayTablePointer, s.display_table);
+  WriteSectionPointer(image, map::NameDirectoryPointer, s.name_directory);
+  WriteSectionPointer(image, map::LampTablePointer, s.lamp_table);
+  WriteSectionPointer(image, map::TextPoolPointer, s.text_pool);
+  const int dek_units = image.SizeClass == HeadSize::TwoK ? 1 : 3;
+  image.Byte(map::DekUnitCount) = static_cast<uint8_t>(image.Byte(map::DekUnitCount) % dek_units);
   SetSizeLayout(image, image.SizeClass);
   LoadImagePointers(image);
   ComputeImageChecksum(image);
@@ -60,7 +61,7 @@ HostileHead AllFF(HeadSize size) {
   h.image.SizeClass = size;
   h.image.bytes.fill(0xFF);
   h.image.RadioDescription.assign(kHeadDescriptionLength, '\xFF');
-  PassHeadChecks(h.image, false);
+  PassHeadChecks(h.image);
   return h;
 }
 
@@ -76,7 +77,7 @@ HostileHead Random(int seed) {
   }
   // A description of one blank means none, and the save asks for one.
   if (image.RadioDescription == " ") image.RadioDescription = "\xFF";
-  PassHeadChecks(image, seed % 2 == 1);
+  PassHeadChecks(image);
   return h;
 }
 
@@ -133,6 +134,28 @@ KeyScript Item(int n) {
   return Down(n - 1) + "N";
 }
 
+// A button editor: the button cursor down and up over all buttons, the
+// choice cursor right and left over all choices, then NO FUNCTION (the
+// last choice) given to every button, which meets every duplicate rule, and
+// N.
+KeyScript ButtonEditorWalk(int buttons, int choices) {
+  KeyScript keys = Down(buttons) + Up(buttons) + Right(choices) + Left(choices) + Left();
+  for (int b = 0; b < buttons; ++b) keys += KeyScript::Extended(host::ext::Ins) + Down();
+  return keys + "N";
+}
+
+// Display names: every count line stepped up and down, then every category
+// chosen (its list opened and left, or its message shown twice), then EXIT.
+KeyScript DisplayNamesWalk() {
+  constexpr int kCountLines = 11;
+  constexpr int kCategoryItems = 13;
+  KeyScript keys;
+  for (int line = 0; line < kCountLines; ++line) keys += Right() + Left() + Down();
+  keys += "N";
+  for (int item = 2; item <= kCategoryItems; ++item) keys += Down() + "NN";
+  return keys + Down() + "N";
+}
+
 // Every visit; the keys start on the System Menu with item 1 highlighted.
 std::vector<ScreenVisit> HeadVisits() {
   const KeyScript output = Item(6);
@@ -143,10 +166,10 @@ std::vector<ScreenVisit> HeadVisits() {
       KeyScript("TT") + "DC\r" + "E" + file + "RENAMED\r" + "ERENAMED\r" + file + "YNOSUCH\rY";
   return {
       // The editors behind items 1-5 and 7 (or the message for a 2K image).
-      {"Item1Keypad", kLoad, Item(1), IsSystemMenu},
-      {"Item2Indicator", kLoad, Item(2), IsSystemMenu},
+      {"Item1Keypad", kLoad, Item(1) + ButtonEditorWalk(9, 14), IsSystemMenu},
+      {"Item2Indicator", kLoad, Item(2) + ButtonEditorWalk(6, 20), IsSystemMenu},
       {"Item3Dek", kLoad, Item(3), IsSystemMenu},
-      {"Item4DisplayNames", kLoad, Item(4), IsSystemMenu},
+      {"Item4DisplayNames", kLoad, Item(4) + DisplayNamesWalk(), IsSystemMenu},
       {"Item5Ports", kLoad, Item(5), IsSystemMenu},
       {"Item7Clone", kLoad, Item(7), IsSystemMenu},
       {"MenuBothWays", kLoad, Up(kMenuItems) + Down(kMenuItems) + Up(), IsSystemMenu},

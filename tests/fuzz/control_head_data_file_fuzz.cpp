@@ -1,15 +1,19 @@
 // A control head data file of any length and content: the length check,
 // the decoding into the image, the size layout and section pointers taken
-// from it, the checksum test and the printed report of both units to the
-// memory printer. The report is printed whatever the checksum says: a
-// hostile file can always carry a right one.
+// from it, the header and checksum tests, the display names loaded and
+// packed back (never past the name memory or the directory) and the printed
+// report of both units to the memory printer. The report is printed
+// whatever the checks say: a hostile file can always carry a right header
+// and checksum.
 
 #include <string>
 
-#include "controlhead/control_head_data_file.hpp"
-#include "controlhead/control_head_image.hpp"
-#include "controlhead/control_head_programmer.hpp"
-#include "controlhead/control_head_report.hpp"
+#include "controlhead/editors/button_functions.hpp"
+#include "controlhead/editors/display_names.hpp"
+#include "controlhead/model/control_head_data_file.hpp"
+#include "controlhead/model/control_head_image.hpp"
+#include "controlhead/shell/control_head_programmer.hpp"
+#include "controlhead/shell/control_head_report.hpp"
 #include "tests/fuzz/fuzz_target.hpp"
 
 namespace {
@@ -21,6 +25,24 @@ void CheckRoundTrip(const ControlHeadImage& image) {
   FUZZ_CHECK(again.bytes == image.bytes);
   FUZZ_CHECK(again.SizeClass == image.SizeClass);
   FUZZ_CHECK(again.RadioDescription == image.RadioDescription);
+}
+
+// The names as loaded fit the memory, and packing them changes nothing
+// outside the name directory and the name memory.
+void CheckNames(const ControlHeadImage& image) {
+  const DisplayNames names = ReadDisplayNames(image);
+  FUZZ_CHECK(FreeNameSpace(image, names) >= 0);
+  ControlHeadImage packed = image;
+  ClearNameMemory(packed);
+  PackNames(packed, names);
+  const int directory_end =
+      image.NameDirectory + image.NameDirectoryRecords * ControlHeadMap::NameCategoryRecordSize;
+  const int memory_end = image.NameMemoryStart + image.NameMemorySize;
+  for (int i = 0; i < static_cast<int>(image.bytes.size()); ++i) {
+    const bool directory = i >= image.NameDirectory && i < directory_end;
+    const bool memory = i >= image.NameMemoryStart && i < memory_end;
+    if (!directory && !memory) FUZZ_CHECK(packed.bytes[i] == image.bytes[i]);
+  }
 }
 
 }  // namespace
@@ -36,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetSizeLayout(image, image.SizeClass);
   LoadImagePointers(image);
   (void)CheckImageChecksum(image);
+  (void)ImageHeaderMatchesLayout(image);
   (void)KeypadHasStatusOrMessage(image);
-  (void)DecodeNamesForReport(image);
+  CheckNames(image);
   for (HeadUnit unit : {HeadUnit::Front, HeadUnit::Rear}) {
     host::Host& host = fuzz.Reset();
     PrintControlHead(host, image, unit);

@@ -4,7 +4,10 @@
 #include "host/serial_device.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -157,30 +160,32 @@ void PrintTo(const DeviceCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+// Lays a device out under root as the kernel lays out /sys, with absolute
+// links.
+void BuildTree(const fs::path& root, const DeviceCase& c) {
+  for (const FakeDevice& d : c.devices) {
+    const fs::path device = root / "devices" / d.path;
+    fs::create_directories(device);
+    const fs::path driver = fs::path(d.driver);
+    const fs::path target = root / "bus" / driver.parent_path() / "drivers" / driver.filename();
+    fs::create_directories(target);
+    fs::create_directory_symlink(target, device / "driver");
+    if (*d.latency_timer != '\0') std::ofstream(device / "latency_timer") << d.latency_timer;
+  }
+  if (*c.tty_node == '\0') return;
+  const fs::path node = root / "devices" / c.tty_node;
+  fs::create_directories(node);
+  if (*c.tty_device != '\0') {
+    fs::create_directory_symlink(root / "devices" / c.tty_device, node / "device");
+  }
+  fs::create_directories(root / "dev" / "char");
+  fs::create_directory_symlink(
+      node, root / "dev" / "char" / (std::to_string(c.major) + ":" + std::to_string(c.minor)));
+}
+
 class SerialDeviceTree : public testing::TestWithParam<DeviceCase> {
  protected:
-  // Lays the case out under the scratch folder, with absolute links.
-  void Build(const DeviceCase& c) {
-    const fs::path root = folder_.Path();
-    for (const FakeDevice& d : c.devices) {
-      const fs::path device = root / "devices" / d.path;
-      fs::create_directories(device);
-      const fs::path driver = fs::path(d.driver);
-      const fs::path target = root / "bus" / driver.parent_path() / "drivers" / driver.filename();
-      fs::create_directories(target);
-      fs::create_directory_symlink(target, device / "driver");
-      if (*d.latency_timer != '\0') std::ofstream(device / "latency_timer") << d.latency_timer;
-    }
-    if (*c.tty_node == '\0') return;
-    const fs::path node = root / "devices" / c.tty_node;
-    fs::create_directories(node);
-    if (*c.tty_device != '\0') {
-      fs::create_directory_symlink(root / "devices" / c.tty_device, node / "device");
-    }
-    fs::create_directories(root / "dev" / "char");
-    fs::create_directory_symlink(
-        node, root / "dev" / "char" / (std::to_string(c.major) + ":" + std::to_string(c.minor)));
-  }
+  void Build(const DeviceCase& c) { BuildTree(folder_.Path(), c); }
   TempDrive folder_;
 };
 
@@ -201,5 +206,87 @@ INSTANTIATE_TEST_SUITE_P(Devices, SerialDeviceTree, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<DeviceCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// What the install screen says of a port, told without opening it. The
+// character device /dev/null stands in for the serial devices, which a test
+// cannot make: the device tree laid out for its numbers says what it is.
+TEST(DescribeSerialDevice, NamesTheDeviceAndWhatItIs) {
+  struct stat null_device {};
+  if (stat("/dev/null", &null_device) != 0 || !S_ISCHR(null_device.st_mode)) {
+    GTEST_SKIP() << "no /dev/null character device";
+  }
+  const unsigned major_number = major(null_device.st_rdev);
+  const unsigned minor_number = minor(null_device.st_rdev);
+  const DeviceCase uart{"",
+                        major_number,
+                        minor_number,
+                        "platform/serial8250/tty/ttyS1",
+                        "platform/serial8250",
+                        {{"platform/serial8250", "platform/serial8250"}},
+                        SerialDeviceKind::BuiltInUart,
+                        "",
+                        0,
+                        ""};
+  const DeviceCase adapter{"",
+                           major_number,
+                           minor_number,
+                           "usb1/1-1/1-1:1.0/ttyUSB0/tty/ttyUSB0",
+                           "usb1/1-1/1-1:1.0/ttyUSB0",
+                           {{"usb1/1-1/1-1:1.0/ttyUSB0", "usb-serial/ftdi_sio", "1\n"}},
+                           SerialDeviceKind::UsbSerial,
+                           "",
+                           0,
+                           ""};
+  const DeviceCase unknown{
+      "", major_number, minor_number, "", "", {}, SerialDeviceKind::Unknown, "", 0, ""};
+  const struct {
+    const char* what;
+    const DeviceCase& tree;
+    const char* uart_type;  // the serial core's type attribute, if any
+    bool by_id_link;
+    std::string expected;
+  } cases[] = {
+      {"a built-in UART", uart, "4\n", false, "/dev/null, built-in UART"},
+      {"a port no UART answers at", uart, "0\n", false, "/dev/null, not present"},
+      {"a USB adapter by its by-id name", adapter, "", true, "/dev/null, USB serial adapter"},
+      {"a device of no known kind", unknown, "", false, "/dev/null"},
+  };
+  for (const auto& c : cases) {
+    TempDrive folder;
+    if (!folder.Ok()) GTEST_SKIP() << "no scratch directory";
+    const fs::path sysfs = fs::path(folder.Path()) / "sys";
+    BuildTree(sysfs, c.tree);
+    if (*c.uart_type != '\0') {
+      std::ofstream(sysfs / "devices" / c.tree.tty_node / "type") << c.uart_type;
+    }
+    std::string path = "/dev/null";
+    if (c.by_id_link) {
+      path = folder.Path() + "/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+      fs::create_symlink("/dev/null", path);
+    }
+    EXPECT_EQ(host::DescribeSerialDevice(path, sysfs.string()), c.expected) << c.what;
+  }
+}
+
+// Why a port did not open names the device a by-id link leads to, or the
+// link itself when it leads nowhere (the adapter is unplugged).
+TEST(OpenFailureReason, NamesWhatTheLinkLeadsTo) {
+  TempDrive folder;
+  if (!folder.Ok()) GTEST_SKIP() << "no scratch directory";
+  folder.WriteFile("plain", "x");
+  const std::string to_file = folder.FilePath("usb-to-file");
+  const std::string dangling = folder.FilePath("usb-unplugged");
+  fs::create_symlink(folder.FilePath("plain"), to_file);
+  fs::create_symlink(folder.FilePath("ttyUSB3"), dangling);
+  EXPECT_EQ(host::OpenFailureReason(to_file, ENOTTY),
+            folder.FilePath("plain") + ": not a serial line (a regular file)");
+  EXPECT_EQ(host::OpenFailureReason(dangling, ENOENT),
+            dangling + ": no such device (adapters: /dev/serial/by-id/)");
+  EXPECT_EQ(host::OpenFailureReason("/dev/ttyS1", ENXIO),
+            "/dev/ttyS1: not present (adapters: /dev/serial/by-id/)");
+  EXPECT_EQ(host::OpenFailureReason("/dev/ttyS1", EBUSY), "/dev/ttyS1: in use by another program");
+  // Anything else in the system's words.
+  EXPECT_EQ(host::OpenFailureReason("/dev/ttyS1", ELOOP).rfind("/dev/ttyS1: too many", 0), 0u);
+}
 
 }  // namespace

@@ -99,20 +99,12 @@ TEST(SimulatedBus, TheRadioTailAndUnknownSelects) {
   EXPECT_EQ(bus.Frames().back().text, "end (radio)");
 }
 
-TEST(SimulatedBus, DemoImagesCarryTheirSizeWords) {
-  const std::vector<uint8_t> radio = sim::DemoRadioImage(8192);
+TEST(SimulatedBus, PlainMemoriesCarryTheirSizeWords) {
+  const std::vector<uint8_t> radio = sim::PlainRadioMemory(8192);
   ASSERT_EQ(radio.size(), 8192u);
   EXPECT_EQ(radio[0] << 8 | radio[1], 0x1FFF);
-  // The stored checksum covers bytes 4 to the end, tail included.
-  uint16_t sum = 0;
-  for (int i = 4; i < 8192; ++i)
-    sum = static_cast<uint16_t>(sum + (i % 2 ? radio[i] : radio[i] * 256));
-  EXPECT_EQ(radio[2] << 8 | radio[3], sum);
-  EXPECT_NE(radio[8191], 0);
-  const std::vector<uint8_t> small = sim::DemoRadioImage(2048);
-  ASSERT_EQ(small.size(), 2048u);
-  EXPECT_EQ(small[0] << 8 | small[1], 0x07FF);
-
+  EXPECT_EQ(sim::PlainRadioMemory(2048)[1], 0xFF);
+  EXPECT_EQ(sim::PlainRadioMemory(2048)[0], 0x07);
   const std::vector<uint8_t> head = sim::DemoControlHeadImage(2048, true);
   EXPECT_EQ(head[4] << 8 | head[5], 0x87FF);
   EXPECT_EQ(head[6], BusSelectCode::kRearHead);

@@ -1,12 +1,18 @@
 #include "common/files/install_settings.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "host/command_line.hpp"
 #include "host/dos_files.hpp"
+#include "host/serial_line.hpp"
 #include "tests/support/temp_drive.hpp"
 #include "tests/support/test_host.hpp"
 
@@ -150,6 +156,61 @@ TEST_F(InstallSettingsTest, RightTwiceShowsEachPortInTurn) {
   EXPECT_EQ(shots[0].TextAt(52, 10, 12), "COM1 ($03XX)");
   EXPECT_EQ(shots[1].TextAt(52, 10, 12), "COM2 ($02XX)");
   EXPECT_EQ(shots[2].TextAt(52, 10, 12), "COM1 ($03XX)");
+}
+
+// The line under the choice names the device the chosen port stands for:
+// the device a /dev/serial/by-id/ style link leads to, and what it is.
+TEST_F(InstallSettingsTest, DeviceLineNamesWhatThePortIs) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  char pty[128];
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
+      ptsname_r(master, pty, sizeof pty) != 0) {
+    GTEST_SKIP() << "no pseudo-terminals on this host";
+  }
+  const std::string by_id = dir.Path() + "/serial/by-id";
+  std::filesystem::create_directories(by_id);
+  const std::string adapter = by_id + "/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  std::filesystem::create_symlink(pty, adapter);
+  // An adapter that is not plugged in: its link is gone or leads nowhere.
+  const std::string unplugged =
+      by_id + "/usb-Prolific_Technology_Inc._USB-Serial_Controller_D_ABCDEF123456-if00-port0";
+  std::filesystem::create_symlink(dir.Path() + "/ttyUSB7", unplugged);
+  const std::string missing = dir.Path() + "/ttyUSB9";
+  const struct {
+    const char* what;
+    std::string com1;
+    std::string com2;
+    std::string line1;  // row 12 with COM1 chosen, then with COM2
+    std::string line2;
+  } cases[] = {
+      {"a pseudo-terminal and a missing device", pty, missing,
+       std::string(11, ' ') + "COM1 = " + pty + ", pseudo-terminal",
+       std::string(11, ' ') + "COM2 = " + missing + ", not present"},
+      {"a by-id link to the pseudo-terminal and a dangling one", adapter, unplugged,
+       std::string(11, ' ') + "COM1 = " + pty + ", pseudo-terminal",
+       // Too long for the row: it starts at column 1 and keeps its end.
+       "COM2 = ..." + unplugged.substr(unplugged.size() - 57) + ", not present"},
+  };
+  for (const auto& c : cases) {
+    host::ProgramOptions options;
+    options.com1 = c.com1;
+    options.com2 = c.com2;
+    std::string error;
+    std::unique_ptr<host::SerialPorts> ports = host::MakeSerialPorts(options, error);
+    ASSERT_TRUE(ports) << error;
+    TestHost fresh;
+    fresh.host.ports = ports.get();
+    fresh.terminal.Press(host::ext::Right).Type("N");
+    uint16_t word = 0x0101;
+    EXPECT_TRUE(fresh.RunScript([&] { InstallProgram(fresh.host, word); })) << c.what;
+    const auto& shots = fresh.terminal.Snapshots();
+    ASSERT_EQ(shots.size(), 2u) << c.what;
+    EXPECT_EQ(Trim(shots[0].RowText(12)), Trim(c.line1)) << c.what;
+    EXPECT_EQ(shots[0].RowText(12).substr(0, c.line1.size()), c.line1) << c.what;
+    EXPECT_EQ(shots[1].RowText(12).substr(0, c.line2.size()), c.line2) << c.what;
+    EXPECT_EQ(Trim(shots[1].RowText(12)), Trim(c.line2)) << c.what;
+  }
+  close(master);
 }
 
 TEST_F(InstallSettingsTest, InstallProgramCreatesAMissingFile) {

@@ -50,6 +50,30 @@ TEST(ShowMessage, IsSteadyWhite) {
   EXPECT_FALSE(t.Screen().At(37, 25).Blink());
 }
 
+// A note stands with the message it belongs to: the next message takes it
+// away, and once the screen is cleared the note's row is the screen's again.
+TEST(ShowMessageNote, GoesWithItsMessage) {
+  TestHost t;
+  ShowError(t.console, "Serial Bus Failure. Power fault.");
+  ShowMessageNote(t.console, 24, "/dev/ttyUSB0: permission denied");
+  EXPECT_EQ(Trim(t.Row(24)), "/dev/ttyUSB0: permission denied");
+  EXPECT_EQ(t.Screen().At(25, 24).Foreground(), 15);
+  EXPECT_FALSE(t.Screen().At(25, 24).Blink());
+  ShowError(t.console, " ");
+  EXPECT_EQ(Trim(t.Row(24)), "");
+
+  ShowMessageNote(t.console, 1, "/dev/ttyUSB0: permission denied");
+  t.console.Clear();
+  t.console.WriteAt(1, 1, "INSTALL PROGRAM");
+  ShowMessage(t.console, "Saved.");
+  EXPECT_EQ(Trim(t.Row(1)), "INSTALL PROGRAM");
+
+  // Too long for a row: the end, with the cause, stays.
+  const std::string device = "/dev/serial/by-id/" + std::string(60, 'x');
+  ShowMessageNote(t.console, 24, device + ": no such device");
+  EXPECT_EQ(t.Row(24), "..." + std::string(60, 'x') + ": no such device ");
+}
+
 // One key in the PC form, for the key set table.
 struct KeyCase {
   int key_set;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/link/bus_map.hpp"
 #include "common/link/bus_transaction.hpp"
 #include "host/command_line.hpp"
 #include "sim/demo_devices.hpp"
@@ -25,6 +26,11 @@ std::string ReadAll(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A radio of plain memory behind the box: all a trace needs.
+void AddRadio(sim::SimulatedBus& bus) {
+  bus.Add(sim::MakeRadio(sim::PlainRadioMemory(BusMap::kRadioSize8K)));
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -42,7 +48,7 @@ std::string TraceOfARead(TempDrive& folder, bool bytes) {
   options.bus_trace = folder.FilePath("bus.trace");
   options.bus_trace_bytes = bytes;
   std::string error;
-  std::unique_ptr<host::SerialPorts> ports = sim::MakeDemoPorts(options, error);
+  std::unique_ptr<host::SerialPorts> ports = sim::MakeSimulatedPorts(options, AddRadio, error);
   EXPECT_TRUE(ports) << error;
   if (!ports) return {};
   BusContext bus(ports.get());
@@ -133,7 +139,7 @@ TEST_P(BusTraceFailedFrame, SaysWhy) {
   TempDrive folder;
   if (!folder.Ok()) GTEST_SKIP() << "no scratch directory";
   sim::SimulatedBus devices;
-  sim::AddDemoDevices(devices);
+  AddRadio(devices);
   devices.Faults().Add(c.rule);
   host::ProgramOptions options;
   options.bus_trace = folder.FilePath("fault.trace");
@@ -212,7 +218,7 @@ TEST(BusTrace, AnUnwritableTraceIsAnError) {
   host::ProgramOptions options;
   options.bus_trace = "/nonexistent-folder/bus.trace";
   std::string error;
-  EXPECT_EQ(sim::MakeDemoPorts(options, error), nullptr);
+  EXPECT_EQ(sim::MakeSimulatedPorts(options, AddRadio, error), nullptr);
   EXPECT_NE(error.find("/nonexistent-folder/bus.trace"), std::string::npos);
   error.clear();
   EXPECT_EQ(host::MakeSerialPorts(options, error), nullptr);

@@ -230,6 +230,21 @@ TEST(PosixSerialLine, TheAllowanceFitsTheDevice) {
   }
 }
 
+// A /dev/serial/by-id/ style name opens the device it leads to, and the
+// settings the trace shows name both.
+TEST(PosixSerialLine, AByIdNameOpensItsDevice) {
+  PtyPair pty;
+  TempDrive folder;
+  if (!pty.Ok() || !folder.Ok()) GTEST_SKIP() << "no pseudo-terminals or scratch directory";
+  const std::string link = folder.FilePath("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+  ASSERT_EQ(symlink(pty.Path().c_str(), link.c_str()), 0);
+  host::PosixSerialLine line(link, 132, 0);
+  ASSERT_EQ(line.Open(), host::LineOpenResult::Opened) << line.LastError();
+  EXPECT_EQ(line.Settings().rfind(link + " (" + pty.Path() + "): 9600 8N1 raw", 0), 0u)
+      << line.Settings();
+  line.Close();
+}
+
 // The bus trace names the device and its allowance in its header, and again
 // at each open, where an automatic allowance is taken anew.
 TEST(PosixSerialLine, TheTraceTellsTheDeviceAndItsAllowance) {

@@ -436,6 +436,29 @@ void InstalledNotSlaved(CodePlug& plug, InstalledOptions& o) {
   plug.Byte(map::DtmfSection + 8) = 0x03;
 }
 
+// DTMF with both slaving bits set but unit call no longer selected: unit
+// call keeps its field (bit 2) above the telephone field (bits 1-0). Mode 1:
+// unit call on, telephone 2 (RX).
+void DtmfUnitCallDeselected(CodePlug& plug, InstalledOptions& o) {
+  o.DtmfTelephone.value = true;
+  plug.Byte(map::DtmfSection) = 0x83;
+  plug.Byte(map::DtmfSection + 8) = 0x03;
+  plug.Byte(map::DtmfSection + 7) = 0x07;
+  plug.Byte(map::SlavedAllocation) = 0x07;
+  plug.Byte(SlavedByteOffset(plug, 1)) = 0x06;
+}
+
+// DTMF telephone slaved alone (bits 1-0), unit call selected but not
+// slaved. Mode 1: telephone 1 (TX).
+void DtmfTelephoneAlone(CodePlug& plug, InstalledOptions& o) {
+  o.DtmfTelephone.value = true;
+  plug.Byte(map::DtmfSection) = 0x82;
+  plug.Byte(map::DtmfSection + 8) = 0x07;
+  plug.Byte(map::DtmfSection + 7) = 0x03;
+  plug.Byte(map::SlavedAllocation) = 0x03;
+  plug.Byte(SlavedByteOffset(plug, 1)) = 0x01;
+}
+
 // The 600-series PTT ID / sel call encode, slaved on bit 0; mode 1 on.
 void Signalling600(CodePlug& plug, InstalledOptions& o) {
   o.Signalling600.value = true;
@@ -468,6 +491,12 @@ const SlavedCase kSlavedCases[] = {
     {"InstalledNotSlaved",
      InstalledNotSlaved,
      {"", kNa, kNa, "", kNa, " PTT ID VKD1200 Smart Status (Q231 or Q232)", kNa, "", kNa, kNa}},
+    {"DtmfUnitCallDeselected",
+     DtmfUnitCallDeselected,
+     {"", kNa, kNa, "", kNa, "", kNa, "", kNa, " RX        "}},
+    {"DtmfTelephoneAlone",
+     DtmfTelephoneAlone,
+     {"", kNa, kNa, "", kNa, "", kNa, "", kNa, " TX        "}},
     {"Signalling600",
      Signalling600,
      {"", kNa, kNa, "", kNa, " PTT ID / SEL CALL ENCODE (Q171, Q172 or Q173)", " ON  ", "", kNa,

@@ -303,7 +303,7 @@ TEST_F(PttIdTest, SlavedBitReconciledOnLeaving) {
     SlavedState before;
     std::string keys;
     SlavedState after;
-    std::string_view message;
+    std::string_view message = {};
   };
   // VA is left with "N" (alert on) or "22226N" (alert switched off); VB's
   // slaving line is two Downs from its first stop.

@@ -224,7 +224,7 @@ TEST_F(Signalling1200Test, SystemConfigurationItems) {
       {11, "6", {{22, 0x05}, {23, 20}}, {{22, 0x01}, {23, 0}}, {{11, " SELECTED MODE  "}}},
       {11, "6", {{22, 0x05}, {23, 255}}, {{22, 0x01}, {23, 0}}, {{11, " SELECTED MODE  "}}},
       {11, "4", {{22, 0x05}, {23, 1}}, {{22, 0x01}, {23, 0}}, {{11, " SELECTED MODE  "}}},
-      {11, "4", {{22, 0x05}, {23, 255}}, {{23, 254}}, {{11, " OPTION MODE 238"}}},
+      {11, "4", {{22, 0x05}, {23, 255}}, {{23, 20}}, {{11, " OPTION MODE 4  "}}},
       // Emergency off: the mode does not step; leaving clears both bytes.
       {11, "6", {{22, 0x04}, {23, 3}}, {{22, 0}, {23, 0}}, {{11, " N/A            "}}},
   };

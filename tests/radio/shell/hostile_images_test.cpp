@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -31,6 +30,7 @@
 #include "radio/model/frequency.hpp"
 #include "radio/model/mode_table.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/shell/demo_radio.hpp"
 #include "radio/shell/radio_programmer.hpp"
 #include "sim/demo_devices.hpp"
 #include "tests/radio/shell/shell_keys.hpp"
@@ -222,7 +222,7 @@ const KeyScript kLoad = kLoadOnly + kConfirmConfiguration;
 const KeyScript kRead = kReadOnly + kConfirmConfiguration;
 
 // The SYSTEM MENU lines whose option screens are built.
-constexpr int kOptionScreenLines[] = {3, 4, 9, 11, 12, 13};
+constexpr int kOptionScreenLines[] = {3, 4, 5, 6, 8, 9, 11, 12, 13};
 
 // Runs SYSTEM MENU line n.
 KeyScript Line(int n) {
@@ -279,15 +279,16 @@ std::vector<ScreenVisit> RadioVisits() {
   // OPTION MODE PROGRAMMING (when the image has option modes): the items
   // that step without an entry (the timer, reverse burst, extender and
   // unmute type), N and M to the next option mode, J back to the first, Q.
-  visits.push_back({"Line16OptionModes", kLoad,
-                    Line(16) + Down(2) + BothWays() + Down(3) + EveryItemBothWays(3) + "NM" +
-                        "J1\r" + "Q",
-                    IsSystemMenu});
+  visits.push_back(
+      {"Line16OptionModes", kLoad,
+       Line(16) + Down(2) + BothWays() + Down(3) + EveryItemBothWays(3) + "NM" + "J1\r" + "Q",
+       IsSystemMenu});
   // The lines whose editors are not built yet (or that show the message of
   // an option not selected): the line is run and the menu comes back.
   for (int n = 3; n <= 16; ++n) {
-    if (n == 15 || n == 16 || std::find(std::begin(kOptionScreenLines), std::end(kOptionScreenLines), n) !=
-                       std::end(kOptionScreenLines)) {
+    if (n == 15 || n == 16 ||
+        std::find(std::begin(kOptionScreenLines), std::end(kOptionScreenLines), n) !=
+            std::end(kOptionScreenLines)) {
       continue;
     }
     visits.push_back({"Line" + std::to_string(n) + lines[n - 1], kLoad, Line(n), IsSystemMenu});
@@ -395,7 +396,7 @@ TEST(HostileRadioImage, RefusedImagesBringBackTheInputSelection) {
 TEST(DemoRadio, ReadOrLoadedOffersBothBoardsOnTheOutputScreen) {
   const char* source = std::getenv("KV_SOURCE_DIR");
   CodePlug demo;
-  ASSERT_TRUE(sim::BuildDemoCodePlug(demo));
+  ASSERT_TRUE(BuildDemoCodePlug(demo));
   struct Case {
     const char* what;
     KeyScript acquire;

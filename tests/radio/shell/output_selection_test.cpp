@@ -7,6 +7,7 @@
 
 #include "common/link/bus_map.hpp"
 #include "host/dos_files.hpp"
+#include "radio/shell/demo_radio.hpp"
 #include "sim/demo_devices.hpp"
 #include "sim/simulated_bus.hpp"
 #include "sim/virtual_port.hpp"
@@ -22,7 +23,7 @@ struct OutputRig {
   OutputRig() : ports(bus, {}, 1) {
     t.host.ports = &ports;
     t.terminal.RecordPresented(true);
-    bus.Add(sim::MakeRadio(sim::DemoRadioImage(BusMap::kRadioSize8K)));
+    bus.Add(sim::MakeRadio(BlankRadioMemory(BusMap::kRadioSize8K)));
     bus.Add(sim::MakeSignallingBoard(sim::DemoSignallingBoardImage()));
     bus.Add(sim::MakeEncryptionBoard(sim::DemoEncryptionBoardImage()));
     program = std::make_unique<RadioProgram>(t.host);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/link/bus_map.hpp"
+#include "radio/shell/demo_radio.hpp"
 #include "radio/shell/radio_programmer.hpp"
 #include "sim/demo_devices.hpp"
 #include "sim/simulated_bus.hpp"
@@ -52,7 +53,7 @@ struct ReadRig {
 // checksum made good again.
 std::vector<uint8_t> RadioWithSignalling(uint8_t first, uint8_t second) {
   CodePlug plug;
-  std::vector<uint8_t> image = sim::DemoRadioImage(BusMap::kRadioSize8K);
+  std::vector<uint8_t> image = BlankRadioMemory(BusMap::kRadioSize8K);
   std::copy(image.begin(), image.end(), plug.image.begin());
   plug.Byte(map::SignallingSection) = first;
   plug.Byte(map::SignallingSection + 1) = second;
@@ -62,7 +63,7 @@ std::vector<uint8_t> RadioWithSignalling(uint8_t first, uint8_t second) {
 }
 
 TEST(ReadRadio, TakesTheRadioAndPassesItsChecks) {
-  ReadRig rig(sim::DemoRadioImage(BusMap::kRadioSize8K));
+  ReadRig rig(BlankRadioMemory(BusMap::kRadioSize8K));
   ASSERT_TRUE(rig.ReadOnce());
   const CodePlug& plug = rig.program->plug;
   EXPECT_TRUE(rig.program->KeepRunning);
@@ -76,7 +77,7 @@ TEST(ReadRadio, TakesTheRadioAndPassesItsChecks) {
 // Keys already waiting when a power warning comes up answer neither warning.
 TEST(ReadRadio, OnlyAKeyPressedWhileAPowerWarningShowsAnswersIt) {
   for (const WaitingKeyCase& c : kWaitingKeyCases) {
-    ReadRig rig(sim::DemoRadioImage(BusMap::kRadioSize8K));
+    ReadRig rig(BlankRadioMemory(BusMap::kRadioSize8K));
     rig.t.terminal.Type(c.typed_first).TypeAhead(" ");
     EXPECT_FALSE(rig.t.RunScript([&] { InputSelection(*rig.program); })) << c.when;
     EXPECT_TRUE(rig.t.terminal.ScriptEmpty()) << c.when;
@@ -103,7 +104,7 @@ TEST(ReadRadio, ReadsTheSignallingBoardWheneverTheOptionCountsAsFitted) {
 }
 
 TEST(ReadRadio, AFailedReadReturnsToTheInputScreenWithItsMessage) {
-  std::vector<uint8_t> odd_size = sim::DemoRadioImage(BusMap::kRadioSize8K);
+  std::vector<uint8_t> odd_size = BlankRadioMemory(BusMap::kRadioSize8K);
   // A size word of neither 0x07FF nor 0x1FFF.
   odd_size[map::SizeWord] = 0x0F;
   odd_size[map::SizeWord + 1] = 0xFF;
@@ -113,7 +114,7 @@ TEST(ReadRadio, AFailedReadReturnsToTheInputScreenWithItsMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {sim::DemoRadioImage(BusMap::kRadioSize8K), false, "Serial Bus Failure. Power fault."},
+      {BlankRadioMemory(BusMap::kRadioSize8K), false, "Serial Bus Failure. Power fault."},
       {odd_size, true, "Unknown Eeprom size."},
   };
   for (const Case& c : cases) {
@@ -128,7 +129,7 @@ TEST(ReadRadio, AFailedReadReturnsToTheInputScreenWithItsMessage) {
 }
 
 TEST(ReadRadio, ABadChecksumOrAForgedHeaderIsRefused) {
-  std::vector<uint8_t> bad_sum = sim::DemoRadioImage(BusMap::kRadioSize8K);
+  std::vector<uint8_t> bad_sum = BlankRadioMemory(BusMap::kRadioSize8K);
   bad_sum[0x100] ^= 1;
   {
     ReadRig rig(bad_sum);
@@ -137,7 +138,7 @@ TEST(ReadRadio, ABadChecksumOrAForgedHeaderIsRefused) {
   }
   // A good radio whose read line noise damaged past the bus check byte.
   {
-    const std::vector<uint8_t> good = sim::DemoRadioImage(BusMap::kRadioSize8K);
+    const std::vector<uint8_t> good = BlankRadioMemory(BusMap::kRadioSize8K);
     ReadRig rig(good);
     DamageReplyUnseen(rig.bus.Faults(), BusMap::kRadioBase + 0x1234,
                       static_cast<uint8_t>(good[0x1234] ^ 0x80));
@@ -148,7 +149,7 @@ TEST(ReadRadio, ABadChecksumOrAForgedHeaderIsRefused) {
   // A record width that puts the mode table over the code list, with a
   // checksum that matches.
   CodePlug forged;
-  std::vector<uint8_t> image = sim::DemoRadioImage(BusMap::kRadioSize8K);
+  std::vector<uint8_t> image = BlankRadioMemory(BusMap::kRadioSize8K);
   std::copy(image.begin(), image.end(), forged.image.begin());
   forged.Byte(map::ModeRecordWidth) = 200;
   TakeWorkingCopies(forged);
