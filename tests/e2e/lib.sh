@@ -90,6 +90,24 @@
 #   e2e_expect_image_bytes WHAT OFFSET BYTE...
 #                            Image bytes OFFSET, OFFSET + 1, ... of E2E_SAVED
 #                            are BYTE...; WHAT names them in the failure.
+#   e2e_down_to COL ROW      Down, then waits for the highlight at (COL,ROW).
+#
+# Device memories and kvsim
+#   e2e_write_bytes ARRAY FILE [FIRST [COUNT [append]]]
+#                            Writes the byte values of the array named ARRAY
+#                            (COUNT of them from FIRST; all by default) to
+#                            FILE, or appends them.
+#   e2e_read_bytes ARRAY FILE
+#                            Reads FILE into the array named ARRAY, one
+#                            element per byte.
+#   e2e_kvsim_start DIR LINK KVSIM [ARG...]
+#                            Starts KVSIM with --link LINK and ARG...,
+#                            its output in DIR/kvsim.out, and waits until it
+#                            serves its tty. It is stopped when the script
+#                            ends; its output is shown when the test failed.
+#   e2e_kvsim_stop           Stops kvsim (it writes the memories loaded from
+#                            files back) and sets E2E_KVSIM_CODE to its exit
+#                            code.
 #
 # Outcome
 #   e2e_pass [MESSAGE]       exit 0
@@ -512,6 +530,66 @@ e2e_expect_image_bytes() {
       e2e_fail "$what: image byte $(printf '0x%04X' $((offset + i))) is $(printf '0x%02X' "$got"), want $(printf '0x%02X' "$want")"
     i=$((i + 1))
   done
+}
+
+e2e_down_to() {
+  e2e_send Down
+  e2e_wait_style "$1" "$2" 0 7 0
+}
+
+e2e_write_bytes() {
+  local -n _e2e_values=$1
+  local path=$2 first=${3:-0} count=${4:-${#_e2e_values[@]}} mode=${5:-new}
+  local out='' byte i
+  for ((i = first; i < first + count; i++)); do
+    printf -v byte '\\x%02x' $((_e2e_values[i]))
+    out+=$byte
+  done
+  if [[ $mode == append ]]; then printf '%b' "$out" >>"$path"; else printf '%b' "$out" >"$path"; fi
+}
+
+e2e_read_bytes() {
+  local -n _e2e_into=$1
+  # shellcheck disable=SC2034  # filled for the caller
+  read -r -d '' -a _e2e_into < <(od -An -v -tu1 "$2")
+}
+
+E2E_KVSIM_PID=
+E2E_KVSIM_CODE=
+
+_e2e_kvsim_serving() {
+  [[ -L $E2E_KVSIM_LINK ]] && grep -q "serving on" "$E2E_KVSIM_OUT"
+}
+
+# kvsim must not outlive a failed test; its own output helps explain one.
+_e2e_kvsim_exit() {
+  local code=$?
+  e2e_kvsim_stop
+  if ((code != 0)) && [[ -s $E2E_KVSIM_OUT ]]; then
+    echo "---- kvsim's output ----" >&2
+    cat "$E2E_KVSIM_OUT" >&2
+  fi
+  _e2e_cleanup
+}
+
+e2e_kvsim_start() {
+  local dir=$1 program=$3
+  E2E_KVSIM_LINK=$2
+  E2E_KVSIM_OUT=$dir/kvsim.out
+  shift 3
+  "$program" --link "$E2E_KVSIM_LINK" "$@" >"$E2E_KVSIM_OUT" 2>&1 &
+  E2E_KVSIM_PID=$!
+  trap _e2e_kvsim_exit EXIT
+  e2e_wait_until 10 "kvsim to serve its tty" _e2e_kvsim_serving
+}
+
+e2e_kvsim_stop() {
+  [[ -n $E2E_KVSIM_PID ]] || return 0
+  kill -TERM "$E2E_KVSIM_PID" 2>/dev/null
+  wait "$E2E_KVSIM_PID"
+  # shellcheck disable=SC2034  # read by the caller
+  E2E_KVSIM_CODE=$?
+  E2E_KVSIM_PID=
 }
 
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then

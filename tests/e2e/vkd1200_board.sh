@@ -28,69 +28,27 @@ TRANSFER_SECONDS=60
 readonly RADIO_SIZE=2048
 readonly BOARD_SIZE=120
 
-# Writes the byte values of the array named $1 to the file $2.
-write_bytes() {
-  local -n _values=$1
-  local out='' byte value
-  for value in "${_values[@]}"; do
-    printf -v byte '\\x%02x' $((value))
-    out+=$byte
-  done
-  printf '%b' "$out" >"$2"
-}
-
-read_bytes() {
-  local -n _into=$1
-  # shellcheck disable=SC2034  # filled for the caller
-  read -r -d '' -a _into < <(od -An -v -tu1 "$2")
-}
-
-# Moves a screen's highlight down one line to row $2, column $1.
-down_to() {
-  e2e_send Down
-  e2e_wait_style "$1" "$2" 0 7 0
-}
-
 # ---- kvsim ------------------------------------------------------------
 
 work=$(e2e_workdir) || exit 1
 sim_dir=$(e2e_workdir) || exit 1
-kvsim_pid=
 
-stop_kvsim() {
-  [[ -n $kvsim_pid ]] || return 0
-  kill -TERM "$kvsim_pid" 2>/dev/null
-  wait "$kvsim_pid"
-  kvsim_code=$?
-  kvsim_pid=
-}
-
-on_exit() {
-  local code=$?
-  stop_kvsim
-  if ((code != 0)) && [[ -s $sim_dir/kvsim.out ]]; then
-    echo "---- kvsim's output ----" >&2
-    cat "$sim_dir/kvsim.out" >&2
-  fi
-  _e2e_cleanup
-}
-trap on_exit EXIT
-
+# The radio: zeros and a tail of its own. The board: 0xFF, as a fresh
+# EEPROM reads. (Both arrays are passed by name.)
 declare -a radio_memory board_memory
 for ((i = 0; i < RADIO_SIZE; i++)); do radio_memory[i]=0; done
 tail_text="K4400-2K-SN-0042"
 for ((i = 0; i < 16; i++)); do
+  # shellcheck disable=SC2034
   printf -v 'radio_memory[RADIO_SIZE - 16 + i]' '%d' "'${tail_text:i:1}"
 done
+# shellcheck disable=SC2034
 for ((i = 0; i < BOARD_SIZE; i++)); do board_memory[i]=255; done
-write_bytes radio_memory "$sim_dir/radio.bin"
-write_bytes board_memory "$sim_dir/board.bin"
+e2e_write_bytes radio_memory "$sim_dir/radio.bin"
+e2e_write_bytes board_memory "$sim_dir/board.bin"
 
-"$BIN/kvsim" --radio "$sim_dir/radio.bin" --signalling "$sim_dir/board.bin" \
-  --link "$work/com1" "${KVSIM_OPTIONS[@]}" >"$sim_dir/kvsim.out" 2>&1 &
-kvsim_pid=$!
-kvsim_serving() { [[ -L $work/com1 ]] && grep -q "serving on" "$sim_dir/kvsim.out"; }
-e2e_wait_until 10 "kvsim to serve its tty" kvsim_serving
+e2e_kvsim_start "$sim_dir" "$work/com1" "$BIN/kvsim" --radio "$sim_dir/radio.bin" \
+  --signalling "$sim_dir/board.bin" "${KVSIM_OPTIONS[@]}"
 
 # ---- kvedit: a new 2K code plug with VKD1200 ------------------------------
 
@@ -104,7 +62,7 @@ e2e_wait_at 1 1 "SYSTEM CONFIGURATION"
 e2e_send Left
 e2e_wait_at 60 3 "806-870"
 # VKD-1200 is item 14; configuration items stand on row item + 2.
-for item in $(seq 2 14); do down_to 8 $((item + 2)); done
+for item in $(seq 2 14); do e2e_down_to 8 $((item + 2)); done
 e2e_send Right
 e2e_wait_at 59 16 " YES "
 e2e_send N
@@ -124,19 +82,19 @@ e2e_expect_at 33 1 "Conventional ORLIND K 4400"
 e2e_expect_at 56 10 " 5555 "
 e2e_expect_at 54 11 " 500mSec"
 # Unit ID 1234 (item 3, row 10).
-down_to 15 9
-down_to 15 10
+e2e_down_to 15 9
+e2e_down_to 15 10
 e2e_send Right
 e2e_wait_for "Enter Unit ID (1-9999), Then Press Enter."
 e2e_type "1234"
 e2e_send Enter
 e2e_wait_at 56 10 " 1234 "
 # System delay 600 mSec (item 4).
-down_to 15 11
+e2e_down_to 15 11
 e2e_send Right
 e2e_wait_at 54 11 " 600mSec"
 # PTT ID mode slaving on (item 8, row 15).
-for row in 12 13 14 15; do down_to 15 $row; done
+for row in 12 13 14 15; do e2e_down_to 15 $row; done
 e2e_expect_at 54 15 " DISABLED "
 e2e_send Right
 e2e_wait_at 54 15 " ENABLED  "
@@ -147,8 +105,8 @@ e2e_wait_style 15 8 0 7 0
 e2e_send Right
 e2e_wait_at 52 8 " ENABLED  "
 e2e_wait_at 52 10 "   1"
-down_to 15 9
-down_to 15 10
+e2e_down_to 15 9
+e2e_down_to 15 10
 e2e_send Right
 e2e_wait_at 52 10 "   2"
 e2e_send Right
@@ -163,18 +121,18 @@ e2e_wait_at 52 8 " DECODE ONLY    "
 e2e_send Right
 e2e_wait_at 52 8 " ENCODE & DECODE"
 # Two unit names (item 5, row 12).
-for row in 9 10 11 12; do down_to 15 $row; done
+for row in 9 10 11 12; do e2e_down_to 15 $row; done
 e2e_send Right
 e2e_wait_at 52 12 " 1"
 e2e_send Right
 e2e_wait_at 52 12 " 2"
 # External alarms on (item 10, row 17); the horn sounds 1 second (item 13).
-for row in 13 14 15 16 17; do down_to 15 $row; done
+for row in 13 14 15 16 17; do e2e_down_to 15 $row; done
 e2e_expect_at 52 20 " N/A       "
 e2e_send Right
 e2e_wait_at 52 17 " ENABLED  "
 e2e_wait_at 52 20 "  Infinite "
-for row in 18 19 20; do down_to 15 $row; done
+for row in 18 19 20; do e2e_down_to 15 $row; done
 e2e_send Right
 e2e_wait_at 52 20 "  1 Second "
 e2e_send N
@@ -187,7 +145,7 @@ e2e_wait_for "Enter Unit Number (0-9999), Then Press Enter."
 e2e_type "4321"
 e2e_send Enter
 e2e_wait_at 37 7 " 4321 "
-down_to 15 8
+e2e_down_to 15 8
 e2e_send Right
 e2e_wait_for "Enter Unit Number (0-9999), Then Press Enter."
 e2e_type "17"
@@ -222,11 +180,11 @@ e2e_expect_exit 0
 
 # ---- the board's and the radio's memories --------------------------------
 
-stop_kvsim
-((kvsim_code == 0)) || e2e_fail "kvsim ended with exit code $kvsim_code"
+e2e_kvsim_stop
+((E2E_KVSIM_CODE == 0)) || e2e_fail "kvsim ended with exit code $E2E_KVSIM_CODE"
 declare -a board radio
-read_bytes board "$sim_dir/board.bin"
-read_bytes radio "$sim_dir/radio.bin"
+e2e_read_bytes board "$sim_dir/board.bin"
+e2e_read_bytes radio "$sim_dir/radio.bin"
 ((${#board[@]} == BOARD_SIZE)) || e2e_fail "kvsim wrote back ${#board[@]} board bytes"
 ((${#radio[@]} == RADIO_SIZE)) || e2e_fail "kvsim wrote back ${#radio[@]} radio bytes"
 
