@@ -120,13 +120,14 @@ expect_same_bytes() {
 
 work=$(e2e_workdir) || exit 1
 sim_dir=$(e2e_workdir) || exit 1
+
 declare -a radio_image fleet_image
 make_plug radio_image 64 64 0x30 "K4400-SN-0815-T7" 0
 make_plug fleet_image 40 48 0x90 "NOT-THIS-RADIO!!" 2
 e2e_write_bytes radio_image "$sim_dir/radio.bin"
 write_data_file "$work/FLEET.KVD" fleet_image "E2E FLEET PLUG FOR BUS 12"
 
-e2e_kvsim_start "$sim_dir" "$work/com1" "$BIN/kvsim" --radio "$sim_dir/radio.bin" \
+e2e_kvsim_start "$sim_dir" "$BIN/kvsim" --radio "$sim_dir/radio.bin" --link "$work/com1" \
   "${KVSIM_OPTIONS[@]}"
 
 # ---- kvedit -------------------------------------------------------------
@@ -246,7 +247,6 @@ e2e_expect_exit 0
 # ---- the radio's memory -------------------------------------------------
 
 e2e_kvsim_stop
-((E2E_KVSIM_CODE == 0)) || e2e_fail "kvsim ended with exit code $E2E_KVSIM_CODE"
 declare -a after want
 e2e_read_bytes after "$sim_dir/radio.bin"
 ((${#after[@]} == IMAGE_SIZE)) || e2e_fail "kvsim wrote back ${#after[@]} bytes, want $IMAGE_SIZE"

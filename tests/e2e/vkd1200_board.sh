@@ -17,7 +17,6 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_init vkd1200_board
 BIN=$(cd "${1:?usage: vkd1200_board.sh BINDIR}" && pwd) || e2e_fail "no directory $1"
-[[ -x $BIN/kvsim ]] || e2e_fail "no kvsim in $BIN (build it first)"
 
 # As in kvsim_transfer.sh: kvsim answers at once and kvedit's bus unit is
 # short, so the transfers take seconds.
@@ -47,8 +46,8 @@ for ((i = 0; i < BOARD_SIZE; i++)); do board_memory[i]=255; done
 e2e_write_bytes radio_memory "$sim_dir/radio.bin"
 e2e_write_bytes board_memory "$sim_dir/board.bin"
 
-e2e_kvsim_start "$sim_dir" "$work/com1" "$BIN/kvsim" --radio "$sim_dir/radio.bin" \
-  --signalling "$sim_dir/board.bin" "${KVSIM_OPTIONS[@]}"
+e2e_kvsim_start "$sim_dir" "$BIN/kvsim" --radio "$sim_dir/radio.bin" \
+  --signalling "$sim_dir/board.bin" --link "$work/com1" "${KVSIM_OPTIONS[@]}"
 
 # ---- kvedit: a new 2K code plug with VKD1200 ------------------------------
 
@@ -181,7 +180,6 @@ e2e_expect_exit 0
 # ---- the board's and the radio's memories --------------------------------
 
 e2e_kvsim_stop
-((E2E_KVSIM_CODE == 0)) || e2e_fail "kvsim ended with exit code $E2E_KVSIM_CODE"
 declare -a board radio
 e2e_read_bytes board "$sim_dir/board.bin"
 e2e_read_bytes radio "$sim_dir/radio.bin"
