@@ -271,7 +271,9 @@ TEST_F(PageTest, DtmfAndMutingAllowsOnlyOrAndNone) {
       EXPECT_EQ(message,
                 c.prompt ? "Data and And Muting are not compatible with DTMF/Phone Decode." : "")
           << c.keys;
-      if (c.prompt) EXPECT_FALSE(s.At(20, 25).Blink()) << "a steady prompt";
+      if (c.prompt) {
+        EXPECT_FALSE(s.At(20, 25).Blink()) << "a steady prompt";
+      }
     }
   }
   // Without the DTMF option installed its bytes do not count.
