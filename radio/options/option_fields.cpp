@@ -88,13 +88,17 @@ int PackedBcdValue(std::span<const uint8_t> bytes) {
   return value;
 }
 
-int PackedBcdAt(const CodePlug& plug, int offset, int bytes, uint8_t first_mask) {
+int PackedBcdAt(std::span<const uint8_t> image, int offset, int bytes, uint8_t first_mask) {
   int value = 0;
   for (int i = 0; i < bytes; ++i) {
-    const uint8_t byte = plug.Byte(offset + i) & (i == 0 ? first_mask : 0xFF);
+    const uint8_t byte = image[static_cast<size_t>(offset + i)] & (i == 0 ? first_mask : 0xFF);
     value = value * 100 + PackedBcdValue({&byte, 1});
   }
   return value;
+}
+
+int PackedBcdAt(const CodePlug& plug, int offset, int bytes, uint8_t first_mask) {
+  return PackedBcdAt(plug.image, offset, bytes, first_mask);
 }
 
 void StorePackedBcd(std::span<uint8_t> bytes, int value) {

@@ -66,6 +66,8 @@ int PackedBcdValue(std::span<const uint8_t> bytes);
 // The packed BCD number of `bytes` image bytes from offset, the first read
 // through first_mask (the fleet's byte keeps bit 7 for something else).
 int PackedBcdAt(const CodePlug& plug, int offset, int bytes, uint8_t first_mask = 0xFF);
+// The same in another image (an option board's).
+int PackedBcdAt(std::span<const uint8_t> image, int offset, int bytes, uint8_t first_mask = 0xFF);
 // Writes value (0 up to all nines of the field) in packed BCD, whole bytes.
 void StorePackedBcd(std::span<uint8_t> bytes, int value);
 
