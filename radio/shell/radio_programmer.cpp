@@ -21,6 +21,7 @@
 #include "radio/options/advanced_encryption.hpp"
 #include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
+#include "radio/options/signalling_1200.hpp"
 #include "radio/options/signalling_600.hpp"
 #include "radio/options/single_tone.hpp"
 #include "radio/options/siren_screens.hpp"
@@ -63,6 +64,8 @@ constexpr int kAdvancedEncryptionLine = 7;
 constexpr int kVkd600Line = 8;
 constexpr int kPttIdLine = 9;
 constexpr int kSingleToneLine = 11;
+constexpr int kVkd1200Line = 12;
+constexpr int kSmartStatusLine = 13;
 constexpr int kVrsLine = 14;
 constexpr int kUserModeLine = 15;
 constexpr int kOptionModeLine = 16;
@@ -398,6 +401,12 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kSingleToneLine:
       SingleToneEditor(context);
+      break;
+    case kVkd1200Line:
+      Vkd1200Editor(context);
+      break;
+    case kSmartStatusLine:
+      SmartStatusEditor(context);
       break;
     case kVrsLine:
       VrsEditor(context);
