@@ -32,8 +32,8 @@ bool ParseCsv(std::string_view text, std::vector<CsvRow>& rows, CsvError& error)
   int line = 1;
   CsvRow row{line, {}};
   std::string cell;
-  bool quoted = false;       // inside a quoted cell
-  bool was_quoted = false;   // the cell began with a quote
+  bool quoted = false;      // inside a quoted cell
+  bool was_quoted = false;  // the cell began with a quote
   bool row_has_text = false;
   const auto end_cell = [&] {
     row.cells.push_back(cell);

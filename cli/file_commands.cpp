@@ -11,6 +11,7 @@
 #include "controlhead/shell/control_head_report.hpp"
 #include "host/host_files.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/printout/data_report.hpp"
 
 namespace {
 
@@ -25,27 +26,8 @@ std::string HexBytes(std::span<const uint8_t> bytes, std::string_view separator 
   return text;
 }
 
-// A value that is a whole number goes into JSON as a number.
-bool IsWholeNumber(const std::string& text) {
-  if (text.empty() || text.size() > 9) return false;
-  if (text == "0") return true;
-  if (text[0] < '1' || text[0] > '9') return false;
-  return text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-void PutValue(JsonWriter& json, const std::string& value) {
-  if (IsWholeNumber(value)) {
-    json.Integer(std::stoll(value));
-  } else {
-    json.String(value);
-  }
-}
-
 void PutFields(JsonWriter& json, const FieldGroup& group) {
-  for (const PlugField& field : group.fields) {
-    json.Key(field.name);
-    PutValue(json, field.value);
-  }
+  for (const PlugField& field : group.fields) json.Member(field.name, field.value);
 }
 
 // The export document: every group of the decoding, the boards and the
@@ -63,10 +45,15 @@ std::string PlugJson(const CodePlug& plug, const CodeTables& codes, const std::s
     return nullptr;
   };
   json.Key("code_plug").BeginObject();
+  // The counts and the band as numbers; the other values are texts, as
+  // the screens word them.
   for (const PlugField& field : group_of(GroupKind::CodePlug)->fields) {
     if (field.name == "installed_options") continue;
-    json.Key(field.name);
-    PutValue(json, field.value);
+    if (field.name == "band" || field.name == "user_modes" || field.name == "option_modes") {
+      json.Member(field.name, std::stoi(field.value));
+    } else {
+      json.Member(field.name, field.value);
+    }
   }
   json.Key("installed_options").BeginArray();
   for (const std::string& name : InstalledOptionNames(options)) json.String(name);
@@ -114,22 +101,28 @@ std::string PlainReport(const std::string& printed) {
   return text;
 }
 
-// What the printer would get for the file.
-bool PrintedReport(const ToolImage& image, const ToolOptions& options, const CodeTables& codes,
-                   std::string& printed) {
-  (void)codes;
+// What the printer would get for the file: the data printout of a code
+// plug, the control head report of a head image (for the unit --head
+// names, else the unit the image says it is).
+std::string PrintedReport(const ToolImage& image, const ToolOptions& options,
+                          const CodeTables& codes) {
   QuietTerminal terminal;
   host::Console console(terminal);
   host::MemoryPrinter printer;
   host::Host host{console, printer};
-  if (!image.head) return false;
-  HeadUnit unit = options.unit;
-  if (!options.head && image.image.Byte(ControlHeadMap::UnitType) == ControlHeadMap::RearUnitType) {
-    unit = HeadUnit::Rear;
+  if (image.head) {
+    HeadUnit unit = options.unit;
+    if (!options.head &&
+        image.image.Byte(ControlHeadMap::UnitType) == ControlHeadMap::RearUnitType) {
+      unit = HeadUnit::Rear;
+    }
+    PrintControlHead(host, image.image, unit);
+  } else {
+    InstalledOptions installed;
+    LoadInstalledOptions(image.plug, installed);
+    PrintDataReport(host, image.plug, installed, codes);
   }
-  PrintControlHead(host, image.image, unit);
-  printed = printer.output;
-  return true;
+  return printer.output;
 }
 
 int Show(ToolEnvironment& env, const ToolOptions& options, const CodeTables& codes) {
@@ -138,11 +131,7 @@ int Show(ToolEnvironment& env, const ToolOptions& options, const CodeTables& cod
   if (const ToolExit loaded = LoadToolFile(options.file, image, error); loaded != ToolExit::Done) {
     return FailTool(env, options, loaded, error);
   }
-  std::string printed;
-  if (!PrintedReport(image, options, codes, printed)) {
-    return FailTool(env, options, ToolExit::BusFailure,
-                    "the radio report is not available in this build of kvtool");
-  }
+  const std::string printed = PrintedReport(image, options, codes);
   const std::string report = options.raw ? printed : PlainReport(printed);
   if (options.json) {
     JsonWriter json;
@@ -220,9 +209,8 @@ int Import(ToolEnvironment& env, const ToolOptions& options, const CodeTables& c
   if (const ToolExit loaded = LoadRadioFile(options.into, plug, error); loaded != ToolExit::Done) {
     return FailTool(env, options, loaded, error);
   }
-  const ModesImport result =
-      ImportModesCsv(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                     plug, codes);
+  const ModesImport result = ImportModesCsv(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), plug, codes);
   for (const std::string& warning : result.warnings) {
     env.err << "kvtool: " << options.file << " " << warning << "\n";
   }
@@ -263,8 +251,8 @@ int Import(ToolEnvironment& env, const ToolOptions& options, const CodeTables& c
     for (const std::string& warning : result.warnings) json.String(warning);
     env.out << json.EndArray().EndObject().Text() << "\n";
   } else {
-    env.out << "wrote " << options.output << ": " << result.rows << " modes from "
-            << options.file << " applied to " << options.into << "\n";
+    env.out << "wrote " << options.output << ": " << result.rows << " modes from " << options.file
+            << " applied to " << options.into << "\n";
   }
   return 0;
 }

@@ -138,7 +138,8 @@ bool RunJobs(ToolEnvironment& env, ToolOptions& options, ToolCommand command,
 
   std::vector<PortJob> jobs;
   for (const std::string& port : options.ports) {
-    jobs.push_back(PortJob{command, port, &input, options.head, options.unit, options.changed_only});
+    jobs.push_back(
+        PortJob{command, port, &input, options.head, options.unit, options.changed_only});
   }
   reports.assign(jobs.size(), PortReport{});
   ProgressBoard board(env.err, options.ports, env.err_is_terminal && !options.quiet);

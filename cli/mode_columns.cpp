@@ -6,6 +6,7 @@
 
 #include "radio/editors/mode_items.hpp"
 #include "radio/editors/mode_slaved_rows.hpp"
+#include "radio/editors/user_mode_editor.hpp"
 #include "radio/model/frequency.hpp"
 #include "radio/model/mode_table.hpp"
 
@@ -56,8 +57,8 @@ struct SlavedColumn {
   int row;
 };
 constexpr SlavedColumn kSlavedColumns[] = {
-    {Id::SlavedDualCode, 2},     {Id::SlavedOperation, 3},    {Id::SlavedPttId, 5},
-    {Id::SlavedSignalling, 7},   {Id::SlavedDtmfUnitCall, 9}, {Id::SlavedTelephone, 10},
+    {Id::SlavedDualCode, 2},   {Id::SlavedOperation, 3},    {Id::SlavedPttId, 5},
+    {Id::SlavedSignalling, 7}, {Id::SlavedDtmfUnitCall, 9}, {Id::SlavedTelephone, 10},
 };
 
 std::optional<int> SlavedRowOf(Id id) {
@@ -109,11 +110,6 @@ std::string CodeValue(const ModeSource& source, int record, Direction direction)
   return Trimmed(CodeText(source.codes, word.high, word.low, direction));
 }
 
-std::string ModeNumberValue(bool operator_select, int mode) {
-  if (operator_select) return std::string(kOperatorSelect);
-  return mode == 0 ? std::string(kNoMode) : std::to_string(mode);
-}
-
 std::string NpListValue(const ScanPlan& plan) {
   if (plan.NpListSelect) return std::string(kOperatorSelect);
   std::string text;
@@ -133,73 +129,54 @@ struct SteppedSetting {
   int steps;  // Increments that pass every value
 };
 
-std::string BitsValue(const CodePlug& plug, int record, ModeBits bits) {
-  return std::to_string(ReadModeBits(plug, record, bits));
+// A mode setting in the words of the mode editors' items.
+std::string ItemValue(const ModeSource& source, int record, ModeItem item) {
+  return Trimmed(ModeItemReportValue(source.plug, source.codes, record, item));
+}
+
+// The scan settings of a user mode, from the scan screen's rows: scan,
+// scan squelch, talkback scan, priority one and priority two.
+enum ScanRow { kScanRow, kScanSquelchRow, kTalkbackRow, kPriorityOneRow, kPriorityTwoRow };
+std::string ScanValue(const ModeSource& source, int record, ScanRow row) {
+  const ReportRows rows = UserModeScanReportRows(source.plug, record);
+  return static_cast<size_t>(row) < rows.size() ? Trimmed(rows[static_cast<size_t>(row)].value)
+                                                : std::string();
+}
+
+void ToggleBit(CodePlug& plug, int record, ModeBits bits) {
+  ToggleModeBit(plug, record, bits);
+}
+
+void StepTwoBits(CodePlug& plug, int record, ModeBits bits) {
+  StepSkippingOne(plug, record, bits, true);
 }
 
 const std::vector<SteppedSetting>& SteppedSettings() {
+  using Options = const InstalledOptions&;
   static const std::vector<SteppedSetting> settings = {
       {Id::TimeOutTimer,
-       [](const ModeSource& s, int r) {
-         return Trimmed(TimerText(ReadModeBits(s.plug, r, ModeFields::TimeOutTimer)));
-       },
-       [](CodePlug& p, const InstalledOptions&, int r) { StepTimer(p, r, true); }, 128},
+       [](const ModeSource& s, int r) { return ItemValue(s, r, ModeItem::TimeOutTimer); },
+       [](CodePlug& p, Options, int r) { StepTimer(p, r, true); }, 128},
       {Id::PttAllowed,
-       [](const ModeSource& s, int r) {
-         return Trimmed(YesNoText(ReadModeBits(s.plug, r, ModeFields::TransmitInhibit) == 0));
-       },
-       [](CodePlug& p, const InstalledOptions&, int r) {
-         ToggleModeBit(p, r, ModeFields::TransmitInhibit);
-       },
-       2},
+       [](const ModeSource& s, int r) { return ItemValue(s, r, ModeItem::PttAllowed); },
+       [](CodePlug& p, Options, int r) { ToggleBit(p, r, ModeFields::TransmitInhibit); }, 2},
       {Id::OperatorMpl,
-       [](const ModeSource& s, int r) { return BitsValue(s.plug, r, ModeFields::OperatorMpl); },
-       [](CodePlug& p, const InstalledOptions&, int r) {
-         WriteModeBits(p, r, ModeFields::OperatorMpl,
-                       (ReadModeBits(p, r, ModeFields::OperatorMpl) + 1) % 4);
-       },
-       4},
+       [](const ModeSource& s, int r) { return ItemValue(s, r, ModeItem::OperatorMpl); },
+       [](CodePlug& p, Options, int r) { StepOperatorMpl(p, r, true); }, 4},
       {Id::ReverseBurst,
-       [](const ModeSource& s, int r) { return BitsValue(s.plug, r, ModeFields::ReverseBurst); },
-       [](CodePlug& p, const InstalledOptions&, int r) {
-         ToggleModeBit(p, r, ModeFields::ReverseBurst);
-       },
-       2},
-      {Id::Extender,
-       [](const ModeSource& s, int r) {
-         return s.plug.BandIndex == 1 ? BitsValue(s.plug, r, ModeFields::Extender)
-                                      : std::string(kNotApplicable);
-       },
-       [](CodePlug& p, const InstalledOptions&, int r) {
-         StepSkippingOne(p, r, ModeFields::Extender, true);
-       },
-       4},
+       [](const ModeSource& s, int r) { return ItemValue(s, r, ModeItem::ReverseBurst); },
+       [](CodePlug& p, Options, int r) { ToggleBit(p, r, ModeFields::ReverseBurst); }, 2},
+      {Id::Extender, [](const ModeSource& s, int r) { return ItemValue(s, r, ModeItem::Extender); },
+       [](CodePlug& p, Options, int r) { StepTwoBits(p, r, ModeFields::Extender); }, 4},
       {Id::UnmuteMute,
-       [](const ModeSource& s, int r) {
-         return Trimmed(UnmuteText(ReadModeBits(s.plug, r, ModeFields::UnmuteMuteType)));
-       },
-       [](CodePlug& p, const InstalledOptions&, int r) {
-         StepSkippingOne(p, r, ModeFields::UnmuteMuteType, true);
-       },
-       4},
-      {Id::ScanEnable,
-       [](const ModeSource& s, int r) { return BitsValue(s.plug, r, ModeFields::ScanEnable); },
-       [](CodePlug& p, const InstalledOptions&, int r) {
-         StepSkippingOne(p, r, ModeFields::ScanEnable, true);
-       },
-       4},
-      {Id::ScanSquelch,
-       [](const ModeSource& s, int r) { return BitsValue(s.plug, r, ModeFields::ScanSquelch); },
-       [](CodePlug& p, const InstalledOptions&, int r) {
-         ToggleModeBit(p, r, ModeFields::ScanSquelch);
-       },
-       2},
-      {Id::TalkbackScan,
-       [](const ModeSource& s, int r) { return BitsValue(s.plug, r, ModeFields::TalkbackScan); },
-       [](CodePlug& p, const InstalledOptions&, int r) {
-         StepSkippingOne(p, r, ModeFields::TalkbackScan, true);
-       },
-       4},
+       [](const ModeSource& s, int r) { return ItemValue(s, r, ModeItem::UnmuteMuteType); },
+       [](CodePlug& p, Options, int r) { StepTwoBits(p, r, ModeFields::UnmuteMuteType); }, 4},
+      {Id::ScanEnable, [](const ModeSource& s, int r) { return ScanValue(s, r, kScanRow); },
+       [](CodePlug& p, Options, int r) { StepTwoBits(p, r, ModeFields::ScanEnable); }, 4},
+      {Id::ScanSquelch, [](const ModeSource& s, int r) { return ScanValue(s, r, kScanSquelchRow); },
+       [](CodePlug& p, Options, int r) { ToggleBit(p, r, ModeFields::ScanSquelch); }, 2},
+      {Id::TalkbackScan, [](const ModeSource& s, int r) { return ScanValue(s, r, kTalkbackRow); },
+       [](CodePlug& p, Options, int r) { StepTwoBits(p, r, ModeFields::TalkbackScan); }, 4},
   };
   return settings;
 }
@@ -245,10 +222,9 @@ std::optional<std::string> StepTo(ModeTarget& target, std::string_view text,
   return "'" + Trimmed(text) + "' is none of " + Offered(seen);
 }
 
-std::optional<std::string> ApplyStepped(ModeTarget& target, int record, const SteppedSetting& setting,
-                                        std::string_view text) {
-  if (setting.id == Id::Extender && target.plug.BandIndex != 1 &&
-      Normal(text) != kNotApplicable) {
+std::optional<std::string> ApplyStepped(ModeTarget& target, int record,
+                                        const SteppedSetting& setting, std::string_view text) {
+  if (setting.id == Id::Extender && target.plug.BandIndex != 1 && Normal(text) != kNotApplicable) {
     return std::string("Low band radios only.");
   }
   return StepTo(
@@ -278,8 +254,8 @@ std::optional<std::string> ApplySlaved(ModeTarget& target, int record, int row,
         return Trimmed(SlavedRowValue(plug, target.options, row, record));
       },
       [&](CodePlug& plug) {
-        built = ChangeSlavedRow(plug, target.options, row, record, true) !=
-                SlavedRowChange::NotBuilt;
+        built =
+            ChangeSlavedRow(plug, target.options, row, record, true) != SlavedRowChange::NotBuilt;
       },
       4);
   if (!built) return std::string("the option page does not step this setting");
@@ -295,7 +271,8 @@ std::optional<std::string> ApplyFrequency(ModeTarget& target, int record,
   const FrequencyEntry result =
       CheckFrequencyEntry(target.plug, target.options, column.direction, entry);
   if (!result.field) return std::string(result.message);
-  if (!result.message.empty()) warnings.push_back(name + " " + entry + ": " + std::string(result.message));
+  if (!result.message.empty())
+    warnings.push_back(name + " " + entry + ": " + std::string(result.message));
   WriteModeFrequency(target.plug, record, column.field, *result.field);
   return std::nullopt;
 }
@@ -364,14 +341,12 @@ std::optional<CellRefusal> ApplyPlan(ModeTarget& target, int record, const std::
   if (one == nullptr && two == nullptr && np == nullptr) return std::nullopt;
   ScanPlan plan = ReadScanPlan(target.plug, record);
   if (one != nullptr && !ReadPriority(*one, plan.PriorityOneSelect, plan.PriorityOne)) {
-    return CellRefusal{ColumnName(Id::PriorityOne), "'" + Trimmed(*one) +
-                                                        "' is no mode number, " +
+    return CellRefusal{ColumnName(Id::PriorityOne), "'" + Trimmed(*one) + "' is no mode number, " +
                                                         std::string(kNoMode) + " or " +
                                                         std::string(kOperatorSelect)};
   }
   if (two != nullptr && !ReadPriority(*two, plan.PriorityTwoSelect, plan.PriorityTwo)) {
-    return CellRefusal{ColumnName(Id::PriorityTwo), "'" + Trimmed(*two) +
-                                                        "' is no mode number, " +
+    return CellRefusal{ColumnName(Id::PriorityTwo), "'" + Trimmed(*two) + "' is no mode number, " +
                                                         std::string(kNoMode) + " or " +
                                                         std::string(kOperatorSelect)};
   }
@@ -380,8 +355,17 @@ std::optional<CellRefusal> ApplyPlan(ModeTarget& target, int record, const std::
                        "'" + Trimmed(*np) + "' is no list of mode numbers, " +
                            std::string(kNoMode) + " or " + std::string(kOperatorSelect)};
   }
+  // The scan list editor offers the user modes only.
+  const int users = UserModeLimit(target.plug);
+  for (int member = users + 1; member <= kScanListModes; ++member) {
+    if (np != nullptr && plan.OnNpList(member)) {
+      return CellRefusal{ColumnName(Id::NpList), "no user mode " + std::to_string(member) +
+                                                     " (the code plug has " +
+                                                     std::to_string(users) + ")"};
+    }
+  }
   ScanPlan repaired = plan;
-  FixScanList(repaired, UserModeLimit(target.plug), target.plug.MaxModes);
+  FixScanList(repaired, users, target.plug.MaxModes);
   if (repaired != plan) {
     return CellRefusal{"scan plan",
                        "the scan list editor would not keep it: priority and NP-list modes are "
@@ -398,7 +382,8 @@ std::vector<ModeRef> PlugModes(const CodePlug& plug) {
   std::vector<ModeRef> modes;
   const int users = UserModeLimit(plug);
   for (int n = 1; n <= users; ++n) modes.push_back({ModeKind::User, n, n});
-  for (int n = 1; n <= OptionModeLimit(plug); ++n) modes.push_back({ModeKind::Option, n, users + n});
+  for (int n = 1; n <= OptionModeLimit(plug); ++n)
+    modes.push_back({ModeKind::Option, n, users + n});
   return modes;
 }
 
@@ -458,9 +443,9 @@ std::string ModeColumnText(const ModeSource& source, const ModeRef& mode, ModeCo
     case Id::RxSquelch:
       return CodeValue(source, record, Direction::Receive);
     case Id::PriorityOne:
-      return ModeNumberValue(plan.PriorityOneSelect, plan.PriorityOne);
+      return ScanValue(source, record, kPriorityOneRow);
     case Id::PriorityTwo:
-      return ModeNumberValue(plan.PriorityTwoSelect, plan.PriorityTwo);
+      return ScanValue(source, record, kPriorityTwoRow);
     case Id::NpList:
       return NpListValue(plan);
     default:

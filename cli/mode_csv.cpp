@@ -77,7 +77,8 @@ ModesImport ImportModesCsv(std::string_view text, CodePlug& plug, const CodeTabl
     if (columns[i]->id == ModeColumnId::Mode) mode_at = static_cast<int>(i);
     if (columns[i]->id == ModeColumnId::Kind) kind_at = static_cast<int>(i);
   }
-  if (mode_at < 0 || kind_at < 0) return Refused(header.line, "the columns mode and kind are needed");
+  if (mode_at < 0 || kind_at < 0)
+    return Refused(header.line, "the columns mode and kind are needed");
 
   CodePlug work = plug;
   InstalledOptions options;
@@ -96,7 +97,8 @@ ModesImport ImportModesCsv(std::string_view text, CodePlug& plug, const CodeTabl
                                                        : std::string();
     };
     const std::optional<ModeKind> kind = ReadKind(at(kind_at));
-    if (!kind) return Refused(row.line, "kind: '" + Trimmed(at(kind_at)) + "' is neither user nor option");
+    if (!kind)
+      return Refused(row.line, "kind: '" + Trimmed(at(kind_at)) + "' is neither user nor option");
     const std::optional<int> number = ParseModeNumber(Trimmed(at(mode_at)), 1, 999);
     const std::optional<ModeRef> mode =
         number ? FindMode(work, *kind, *number) : std::optional<ModeRef>{};
@@ -108,9 +110,8 @@ ModesImport ImportModesCsv(std::string_view text, CodePlug& plug, const CodeTabl
     }
     for (const auto& [record, line] : seen) {
       if (record == mode->record) {
-        return Refused(row.line, std::string(KindName(*kind)) + " mode " +
-                                     std::to_string(*number) + " is given on line " +
-                                     std::to_string(line) + " already");
+        return Refused(row.line, std::string(KindName(*kind)) + " mode " + std::to_string(*number) +
+                                     " is given on line " + std::to_string(line) + " already");
       }
     }
     seen.emplace_back(mode->record, row.line);

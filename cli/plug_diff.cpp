@@ -105,7 +105,8 @@ PlugDiff DiffPlugs(const CodePlug& a, const CodePlug& b, const CodeTables& codes
     changed.push_back(group.name);
   }
 
-  for (const PlugArea area : {PlugArea::Image, PlugArea::SignallingBoard, PlugArea::EncryptionBoard}) {
+  for (const PlugArea area :
+       {PlugArea::Image, PlugArea::SignallingBoard, PlugArea::EncryptionBoard}) {
     const std::span<const uint8_t> bytes_a = AreaBytes(a, area);
     const std::span<const uint8_t> bytes_b = AreaBytes(b, area);
     std::vector<Cover> cover(bytes_a.size(), Cover::None);

@@ -190,7 +190,8 @@ std::string PlugByteName(const CodePlug& plug, PlugArea area, int offset) {
     const int k = (offset - map::ModeTableStart) % plug.RecordWidth;
     const MapEntry* entry = EntryAt(kModeRecord, k);
     return "mode " + std::to_string(mode) + " " +
-           (entry != nullptr ? Within(entry->name, k - entry->offset) : "record+" + std::to_string(k));
+           (entry != nullptr ? Within(entry->name, k - entry->offset)
+                             : "record+" + std::to_string(k));
   }
   return "unnamed";
 }

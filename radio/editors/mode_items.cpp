@@ -183,8 +183,7 @@ void ModeSettingsList::ChangeItem(int item, bool increment) {
                      working_);
       break;
     case ModeItem::OperatorMpl:
-      WriteModeBits(Plug(), mode_, ModeFields::OperatorMpl,
-                    (Bits(ModeFields::OperatorMpl) + (increment ? 1 : 3)) % 4);
+      StepOperatorMpl(Plug(), mode_, increment);
       break;
     case ModeItem::ReverseBurst:
       ToggleModeBit(Plug(), mode_, ModeFields::ReverseBurst);
@@ -296,6 +295,11 @@ void StepTimer(CodePlug& plug, int mode, bool increment) {
   const int next =
       increment ? (timer >= kTimerMax ? 0 : timer + 1) : (timer <= 0 ? kTimerMax : timer - 1);
   WriteModeBits(plug, mode, ModeFields::TimeOutTimer, next);
+}
+
+void StepOperatorMpl(CodePlug& plug, int mode, bool increment) {
+  const int value = ReadModeBits(plug, mode, ModeFields::OperatorMpl);
+  WriteModeBits(plug, mode, ModeFields::OperatorMpl, (value + (increment ? 1 : 3)) % 4);
 }
 
 int StepSkippingOne(int value, bool increment) {

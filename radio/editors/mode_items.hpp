@@ -156,6 +156,10 @@ std::string TimerText(int timer);
 // Increment and Decrement wrap between 0 and 127; bit 7 stays.
 void StepTimer(CodePlug& plug, int mode, bool increment);
 
+// Operator select MPL: Increment OFF, TX, RX, TX & RX, OFF; Decrement the
+// reverse.
+void StepOperatorMpl(CodePlug& plug, int mode, bool increment);
+
 // The stepping of the 2-bit settings where 0, 2 and 3 are the values and 1
 // is a stored alternative form: Increment 0, 2, 3, 0 (1 goes to 0);
 // Decrement 0 to 3, 2 to 0, 3 or 1 to 2.

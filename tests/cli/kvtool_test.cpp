@@ -7,77 +7,21 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/port_job.hpp"
 #include "controlhead/model/control_head_data_file.hpp"
-#include "controlhead/shell/demo_heads.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
 #include "radio/shell/demo_radio.hpp"
 #include "sim/demo_devices.hpp"
-#include "sim/simulated_bus.hpp"
-#include "sim/virtual_port.hpp"
-#include "tests/support/temp_drive.hpp"
+#include "tests/cli/kvtool_fixture.hpp"
 #include "tests/support/test_host.hpp"
 
 namespace {
 
 constexpr int kTail = 8192 - 16;
-
-struct Kvtool {
-  Kvtool() {
-    env.options_file.clear();
-    env.open_ports = [this](const std::string& port, const ToolOptions&, std::string&) {
-      sim::SimulatedBus& bus = Bus(port);
-      opened.push_back(port);
-      return std::make_unique<sim::SimulatedPorts>(bus);
-    };
-  }
-
-  // The bus behind a port name, made with the demo devices at first use.
-  sim::SimulatedBus& Bus(const std::string& port) {
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (names[i] == port) return buses[i];
-    }
-    names.push_back(port);
-    sim::SimulatedBus& bus = buses.emplace_back();
-    AddDemoRadio(bus);
-    AddDemoHeads(bus);
-    return bus;
-  }
-  sim::SimDevice& Device(const std::string& port, const char* name) {
-    return *Bus(port).Find(name);
-  }
-  std::vector<uint8_t>& Radio(const std::string& port) {
-    return Device(port, sim::kRadioName).Memory();
-  }
-  void ClearLogs() {
-    for (sim::SimulatedBus& bus : buses) {
-      for (sim::SimDevice& device : bus.Devices()) device.ClearLog();
-    }
-  }
-
-  int Run(std::vector<std::string> words) {
-    out.str("");
-    err.str("");
-    words.insert(words.begin(), "kvtool");
-    words.push_back("--no-config");
-    std::vector<const char*> argv;
-    for (const std::string& word : words) argv.push_back(word.c_str());
-    return RunKvtool(static_cast<int>(argv.size()), argv.data(), env);
-  }
-
-  std::ostringstream out;
-  std::ostringstream err;
-  ToolEnvironment env{out, err};
-  std::vector<std::string> names;
-  std::deque<sim::SimulatedBus> buses;
-  std::vector<std::string> opened;
-};
 
 // The demo code plug with some edits, as kvedit saves it.
 CodePlug EditedPlug() {
@@ -88,11 +32,6 @@ CodePlug EditedPlug() {
   plug.Byte(CodePlugMap::SirenSection + 3) ^= 0x10;
   StoreChecksum(plug);
   return plug;
-}
-
-bool WritePlug(const TempDrive& folder, const std::string& name, const CodePlug& plug) {
-  const std::vector<uint8_t> bytes = EncodeDataFile(plug);
-  return folder.WriteFile(name, std::string(bytes.begin(), bytes.end()));
 }
 
 // What program leaves in a radio: the file's image with the radio's own
@@ -114,16 +53,6 @@ void OwnTail(Kvtool& tool, const std::string& port, uint8_t mark) {
   StoreChecksum(plug);
   std::copy(plug.image.begin(), plug.image.end(), radio.begin());
 }
-
-class KvtoolTest : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!folder.Ok()) GTEST_SKIP() << "no scratch directory";
-  }
-  std::string File(std::string_view name) const { return folder.FilePath(name); }
-  TempDrive folder;
-  Kvtool tool;
-};
 
 TEST_F(KvtoolTest, ReadWritesTheDevicesIntoFilesTheProgramsLoad) {
   ASSERT_EQ(tool.Run({"read", "--port", "car1", "-o", File("CAR1.KVD")}), 0) << tool.err.str();
