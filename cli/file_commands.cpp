@@ -90,6 +90,14 @@ std::string PlugJson(const CodePlug& plug, const CodeTables& codes, const std::s
   return json.EndObject().Text() + "\n";
 }
 
+// A command's result object up to its own members: the command, its file
+// (and for import the file it goes into) and the exit code.
+JsonWriter& BeginResult(JsonWriter& json, const ToolOptions& options, ToolExit exit) {
+  json.BeginObject().Member("command", CommandName(options.command)).Member("file", options.file);
+  if (!options.into.empty()) json.Member("into", options.into);
+  return json.Member("exit", static_cast<int>(exit)).Member("result", ExitName(exit));
+}
+
 // The report as a terminal shows it: no form feeds, LF line ends.
 std::string PlainReport(const std::string& printed) {
   std::string text;
@@ -135,12 +143,7 @@ int Show(ToolEnvironment& env, const ToolOptions& options, const CodeTables& cod
   const std::string report = options.raw ? printed : PlainReport(printed);
   if (options.json) {
     JsonWriter json;
-    json.BeginObject()
-        .Member("command", "show")
-        .Member("file", options.file)
-        .Member("exit", 0)
-        .Member("report", report)
-        .EndObject();
+    BeginResult(json, options, ToolExit::Done).Member("report", report).EndObject();
     env.out << json.Text() << "\n";
   } else {
     env.out << report;
@@ -178,11 +181,7 @@ int Export(ToolEnvironment& env, const ToolOptions& options, const CodeTables& c
   }
   if (options.json) {
     JsonWriter json;
-    json.BeginObject()
-        .Member("command", "export")
-        .Member("file", options.file)
-        .Member("format", csv ? "csv" : "json")
-        .Member("exit", 0);
+    BeginResult(json, options, ToolExit::Done).Member("format", csv ? "csv" : "json");
     if (!options.output.empty()) {
       json.Member("output", options.output);
     } else if (csv) {
@@ -220,12 +219,7 @@ int Import(ToolEnvironment& env, const ToolOptions& options, const CodeTables& c
     env.err << "kvtool: " << message << "\n";
     if (options.json) {
       JsonWriter json;
-      json.BeginObject()
-          .Member("command", "import")
-          .Member("file", options.file)
-          .Member("into", options.into)
-          .Member("exit", static_cast<int>(ToolExit::Refused))
-          .Member("result", ExitName(ToolExit::Refused))
+      BeginResult(json, options, ToolExit::Refused)
           .Member("line", result.line)
           .Member("reason", result.reason)
           .EndObject();
@@ -239,12 +233,8 @@ int Import(ToolEnvironment& env, const ToolOptions& options, const CodeTables& c
   }
   if (options.json) {
     JsonWriter json;
-    json.BeginObject()
-        .Member("command", "import")
-        .Member("file", options.file)
-        .Member("into", options.into)
+    BeginResult(json, options, ToolExit::Done)
         .Member("output", options.output)
-        .Member("exit", 0)
         .Member("rows", result.rows)
         .Key("warnings")
         .BeginArray();
@@ -316,11 +306,8 @@ int PrintPlugDiff(ToolEnvironment& env, const ToolOptions& options, const CodeTa
   const int exit = static_cast<int>(diff.Same() ? ToolExit::Done : ToolExit::VerifyFailed);
   if (options.json) {
     JsonWriter json;
-    json.BeginObject()
-        .Member("command", "diff")
-        .Member("a", options.file)
-        .Member("b", b_name)
-        .Member("exit", exit)
+    BeginResult(json, options, diff.Same() ? ToolExit::Done : ToolExit::VerifyFailed)
+        .Member("second", b_name)
         .Member("same", diff.Same())
         .Key("fields")
         .BeginArray();

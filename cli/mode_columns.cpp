@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 
+#include "cli/unpadded.hpp"
 #include "radio/editors/mode_items.hpp"
 #include "radio/editors/mode_slaved_rows.hpp"
 #include "radio/editors/user_mode_editor.hpp"
@@ -68,15 +69,9 @@ std::optional<int> SlavedRowOf(Id id) {
   return std::nullopt;
 }
 
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // Cells compare without regard to case and to blanks around them.
 std::string Normal(std::string_view text) {
-  std::string out = Trimmed(text);
+  std::string out = Unpadded(text);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
@@ -107,7 +102,7 @@ std::string FrequencyValue(const CodePlug& plug, int record, const FrequencyColu
 
 std::string CodeValue(const ModeSource& source, int record, Direction direction) {
   const CodeWord word = ModeCodes(source.plug, record).For(direction);
-  return Trimmed(CodeText(source.codes, word.high, word.low, direction));
+  return Unpadded(CodeText(source.codes, word.high, word.low, direction));
 }
 
 std::string NpListValue(const ScanPlan& plan) {
@@ -131,7 +126,7 @@ struct SteppedSetting {
 
 // A mode setting in the words of the mode editors' items.
 std::string ItemValue(const ModeSource& source, int record, ModeItem item) {
-  return Trimmed(ModeItemReportValue(source.plug, source.codes, record, item));
+  return Unpadded(ModeItemReportValue(source.plug, source.codes, record, item));
 }
 
 // The scan settings of a user mode, from the scan screen's rows: scan,
@@ -139,7 +134,7 @@ std::string ItemValue(const ModeSource& source, int record, ModeItem item) {
 enum ScanRow { kScanRow, kScanSquelchRow, kTalkbackRow, kPriorityOneRow, kPriorityTwoRow };
 std::string ScanValue(const ModeSource& source, int record, ScanRow row) {
   const ReportRows rows = UserModeScanReportRows(source.plug, record);
-  return static_cast<size_t>(row) < rows.size() ? Trimmed(rows[static_cast<size_t>(row)].value)
+  return static_cast<size_t>(row) < rows.size() ? Unpadded(rows[static_cast<size_t>(row)].value)
                                                 : std::string();
 }
 
@@ -219,7 +214,7 @@ std::optional<std::string> StepTo(ModeTarget& target, std::string_view text,
     if (std::find(seen.begin(), seen.end(), now) == seen.end()) seen.push_back(now);
     if (i < steps) step(trial);
   }
-  return "'" + Trimmed(text) + "' is none of " + Offered(seen);
+  return "'" + Unpadded(text) + "' is none of " + Offered(seen);
 }
 
 std::optional<std::string> ApplyStepped(ModeTarget& target, int record,
@@ -240,10 +235,10 @@ std::optional<std::string> ApplyStepped(ModeTarget& target, int record,
 std::optional<std::string> ApplySlaved(ModeTarget& target, int record, int row,
                                        std::string_view text, std::vector<std::string>& warnings,
                                        const std::string& column) {
-  const std::string now = Trimmed(SlavedRowValue(target.plug, target.options, row, record));
+  const std::string now = Unpadded(SlavedRowValue(target.plug, target.options, row, record));
   if (Normal(now) == Normal(text)) return std::nullopt;
   if (!SlavedRowFieldOf(target.plug, target.options, row)) {
-    warnings.push_back(column + ": " + Trimmed(text) +
+    warnings.push_back(column + ": " + Unpadded(text) +
                        " not applied: the code plug has no such mode-slaved setting (N/A)");
     return std::nullopt;
   }
@@ -251,7 +246,7 @@ std::optional<std::string> ApplySlaved(ModeTarget& target, int record, int row,
   const std::optional<std::string> refused = StepTo(
       target, text,
       [&](const CodePlug& plug) {
-        return Trimmed(SlavedRowValue(plug, target.options, row, record));
+        return Unpadded(SlavedRowValue(plug, target.options, row, record));
       },
       [&](CodePlug& plug) {
         built =
@@ -267,7 +262,7 @@ std::optional<std::string> ApplyFrequency(ModeTarget& target, int record,
                                           std::vector<std::string>& warnings,
                                           const std::string& name) {
   // BLANK, as the screens show an empty field, is the editor's empty entry.
-  const std::string entry = Normal(text) == kBlank ? "0" : Trimmed(text);
+  const std::string entry = Normal(text) == kBlank ? "0" : Unpadded(text);
   const FrequencyEntry result =
       CheckFrequencyEntry(target.plug, target.options, column.direction, entry);
   if (!result.field) return std::string(result.message);
@@ -284,7 +279,7 @@ std::optional<CodeWord> CodeFromText(const ModeTarget& target, std::string_view 
   const std::string normal = Normal(text);
   if (normal == "CSQ") return CodeWord{};
   const auto after = [&](std::string_view kind) {
-    return Trimmed(std::string_view(Trimmed(text)).substr(kind.size()));
+    return Unpadded(std::string_view(Unpadded(text)).substr(kind.size()));
   };
   if (normal.rfind("PL", 0) == 0 && normal.size() > 2 && normal[2] == ' ') {
     if (auto word = PlCodeFromText(target.codes, Normal(after("PL")), direction)) return word;
@@ -298,7 +293,7 @@ std::optional<CodeWord> CodeFromText(const ModeTarget& target, std::string_view 
     reason = "Invalid DPL code.";
     return std::nullopt;
   }
-  reason = "'" + Trimmed(text) + "' is no code (CSQ, PL name or tone, DPL code)";
+  reason = "'" + Unpadded(text) + "' is no code (CSQ, PL name or tone, DPL code)";
   return std::nullopt;
 }
 
@@ -341,18 +336,18 @@ std::optional<CellRefusal> ApplyPlan(ModeTarget& target, int record, const std::
   if (one == nullptr && two == nullptr && np == nullptr) return std::nullopt;
   ScanPlan plan = ReadScanPlan(target.plug, record);
   if (one != nullptr && !ReadPriority(*one, plan.PriorityOneSelect, plan.PriorityOne)) {
-    return CellRefusal{ColumnName(Id::PriorityOne), "'" + Trimmed(*one) + "' is no mode number, " +
+    return CellRefusal{ColumnName(Id::PriorityOne), "'" + Unpadded(*one) + "' is no mode number, " +
                                                         std::string(kNoMode) + " or " +
                                                         std::string(kOperatorSelect)};
   }
   if (two != nullptr && !ReadPriority(*two, plan.PriorityTwoSelect, plan.PriorityTwo)) {
-    return CellRefusal{ColumnName(Id::PriorityTwo), "'" + Trimmed(*two) + "' is no mode number, " +
+    return CellRefusal{ColumnName(Id::PriorityTwo), "'" + Unpadded(*two) + "' is no mode number, " +
                                                         std::string(kNoMode) + " or " +
                                                         std::string(kOperatorSelect)};
   }
   if (np != nullptr && !ReadNpList(*np, plan)) {
     return CellRefusal{ColumnName(Id::NpList),
-                       "'" + Trimmed(*np) + "' is no list of mode numbers, " +
+                       "'" + Unpadded(*np) + "' is no list of mode numbers, " +
                            std::string(kNoMode) + " or " + std::string(kOperatorSelect)};
   }
   // The scan list editor offers the user modes only.
@@ -430,7 +425,7 @@ std::string ModeColumnText(const ModeSource& source, const ModeRef& mode, ModeCo
     return setting->text(source, record);
   }
   if (const std::optional<int> row = SlavedRowOf(column)) {
-    return Trimmed(SlavedRowValue(source.plug, source.options, *row, record));
+    return Unpadded(SlavedRowValue(source.plug, source.options, *row, record));
   }
   const ScanPlan plan = ReadScanPlan(source.plug, record);
   switch (column) {
@@ -458,7 +453,7 @@ std::optional<CellRefusal> ApplyModeCells(ModeTarget& target, const ModeRef& mod
                                           std::vector<std::string>& warnings) {
   const auto cell = [&](Id id) -> const std::string* {
     for (const ModeCell& c : cells) {
-      if (c.column == id && !Trimmed(c.text).empty()) return &c.text;
+      if (c.column == id && !Unpadded(c.text).empty()) return &c.text;
     }
     return nullptr;
   };

@@ -4,19 +4,14 @@
 
 #include "cli/csv.hpp"
 #include "cli/mode_columns.hpp"
+#include "cli/unpadded.hpp"
 #include "radio/editors/mode_items.hpp"
 #include "radio/model/installed_options.hpp"
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::optional<ModeKind> ReadKind(const std::string& text) {
-  const std::string kind = Trimmed(text);
+  const std::string kind = Unpadded(text);
   for (const ModeKind k : {ModeKind::User, ModeKind::Option}) {
     std::string name(KindName(k));
     if (kind.size() == name.size() &&
@@ -65,9 +60,9 @@ ModesImport ImportModesCsv(std::string_view text, CodePlug& plug, const CodeTabl
   std::vector<const ModeColumn*> columns;
   for (const std::string& name : header.cells) {
     const ModeColumn* column = FindModeColumn(name);
-    if (column == nullptr) return Refused(header.line, "unknown column '" + Trimmed(name) + "'");
+    if (column == nullptr) return Refused(header.line, "unknown column '" + Unpadded(name) + "'");
     for (const ModeColumn* before : columns) {
-      if (before == column) return Refused(header.line, "column '" + Trimmed(name) + "' twice");
+      if (before == column) return Refused(header.line, "column '" + Unpadded(name) + "' twice");
     }
     columns.push_back(column);
   }
@@ -98,14 +93,14 @@ ModesImport ImportModesCsv(std::string_view text, CodePlug& plug, const CodeTabl
     };
     const std::optional<ModeKind> kind = ReadKind(at(kind_at));
     if (!kind)
-      return Refused(row.line, "kind: '" + Trimmed(at(kind_at)) + "' is neither user nor option");
-    const std::optional<int> number = ParseModeNumber(Trimmed(at(mode_at)), 1, 999);
+      return Refused(row.line, "kind: '" + Unpadded(at(kind_at)) + "' is neither user nor option");
+    const std::optional<int> number = ParseModeNumber(Unpadded(at(mode_at)), 1, 999);
     const std::optional<ModeRef> mode =
         number ? FindMode(work, *kind, *number) : std::optional<ModeRef>{};
     if (!mode) {
       const int count = *kind == ModeKind::User ? UserModeLimit(work) : OptionModeLimit(work);
       return Refused(row.line, "mode: no " + std::string(KindName(*kind)) + " mode '" +
-                                   Trimmed(at(mode_at)) + "' (the code plug has " +
+                                   Unpadded(at(mode_at)) + "' (the code plug has " +
                                    std::to_string(count) + ")");
     }
     for (const auto& [record, line] : seen) {

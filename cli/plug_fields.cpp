@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/unpadded.hpp"
 #include "radio/editors/advanced_mode_settings.hpp"
 #include "radio/editors/mode_items.hpp"
 #include "radio/editors/radio_settings_editor.hpp"
@@ -25,12 +26,6 @@ std::string Hex(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%0*X", digits, value);
   return text;
-}
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 ByteSpan ImageSpan(int first, int count) {
@@ -68,7 +63,7 @@ FieldGroup CodePlugGroup(const CodePlug& plug, const InstalledOptions& options) 
   group.fields = {
       {"size", plug.SizeClass == kSize8K ? "8K" : "2K"},
       {"band", std::to_string(plug.BandIndex)},
-      {"band_name", Trimmed(BandName(plug.BandIndex))},
+      {"band_name", Unpadded(BandName(plug.BandIndex))},
       {"description", plug.RadioDescription},
       {"user_modes", std::to_string(plug.Byte(map::UserModeCount))},
       {"option_modes", std::to_string(plug.Byte(map::TotalModeCount) -
@@ -86,14 +81,14 @@ FieldGroup CodePlugGroup(const CodePlug& plug, const InstalledOptions& options) 
 // second time numbered; the values without the blanks around them.
 void AddRows(const ReportRows& rows, FieldGroup& group, std::string_view prefix = {}) {
   for (const ReportRow& row : rows) {
-    std::string name = std::string(prefix) + Trimmed(row.label);
+    std::string name = std::string(prefix) + Unpadded(row.label);
     const std::string base = name;
     for (int n = 2; std::any_of(group.fields.begin(), group.fields.end(),
                                 [&](const PlugField& f) { return f.name == name; });
          ++n) {
       name = base + " (" + std::to_string(n) + ")";
     }
-    group.fields.push_back({name, Trimmed(row.value)});
+    group.fields.push_back({name, Unpadded(row.value)});
   }
 }
 
@@ -111,7 +106,7 @@ FieldGroup RadioGroup(const CodePlug& plug) {
 }
 
 std::string CodeName(const CodeTables& codes, CodeWord word, Direction direction) {
-  return Trimmed(CodeText(codes, word.high, word.low, direction));
+  return Unpadded(CodeText(codes, word.high, word.low, direction));
 }
 
 FieldGroup MplGroup(const CodePlug& plug, const CodeTables& codes) {

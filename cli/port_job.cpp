@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/quiet_terminal.hpp"
+#include "cli/unpadded.hpp"
 #include "common/files/screen_primitives.hpp"
 #include "common/link/bus_map.hpp"
 #include "controlhead/model/control_head_data_file.hpp"
@@ -14,18 +15,12 @@
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // What the message row says, with the note that goes with it (why a port
 // did not open).
 std::string MessageOf(const host::Console& console) {
-  std::string message = Trimmed(console.Screen().RowText(host::kRows));
+  std::string message = Unpadded(console.Screen().RowText(host::kRows));
   if (const int row = console.MessageNoteRow(); row > 0) {
-    const std::string note = Trimmed(console.Screen().RowText(row));
+    const std::string note = Unpadded(console.Screen().RowText(row));
     if (!note.empty()) message += message.empty() ? note : " (" + note + ")";
   }
   return message;

@@ -553,31 +553,4 @@ TEST_F(KvtoolFiles, FilesTheProgramsRefuseAndControlHeadFilesWhereRadioFilesBelo
   }
 }
 
-TEST(KvtoolFileUsage, TheFileCommandsTakeTheirOwnWordsOnly) {
-  const struct {
-    const char* name;
-    std::vector<std::string> words;
-  } cases[] = {
-      {"ShowTwoFiles", {"show", "A.KVD", "B.KVD"}},
-      {"ShowOnAPort", {"show", "A.KVD", "--port", "p"}},
-      {"ExportWithoutFormat", {"export", "A.KVD"}},
-      {"ExportOfNoFormat", {"export", "A.KVD", "--format", "xml"}},
-      {"RawWithExport", {"export", "A.KVD", "--format", "csv", "--raw"}},
-      {"ImportWithoutInto", {"import", "M.CSV", "-o", "N.KVD"}},
-      {"ImportWithoutOutput", {"import", "M.CSV", "--into", "A.KVD"}},
-      {"DiffOneFile", {"diff", "A.KVD"}},
-      {"DiffThreeFiles", {"diff", "A.KVD", "B.KVD", "C.KVD"}},
-      {"DiffTwoFilesAndAPort", {"diff", "A.KVD", "B.KVD", "--port", "p"}},
-      {"IntoWithProgram", {"program", "A.KVD", "--port", "p", "--into", "B.KVD"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Kvtool tool;
-    EXPECT_EQ(tool.Run(c.words), 2);
-    EXPECT_NE(tool.err.str().find("kvtool: "), std::string::npos);
-    EXPECT_TRUE(tool.out.str().empty()) << tool.out.str();
-    EXPECT_TRUE(tool.opened.empty());
-  }
-}
-
 }  // namespace

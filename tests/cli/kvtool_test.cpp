@@ -288,6 +288,17 @@ TEST(KvtoolUsage, WordsThatMakeNoCommandExitWithTwoAndTouchNoPort) {
       {"HeadOfNoKind", {"read", "--port", "p", "--head", "side", "-o", "X.KHD"}},
       {"ProgramsOptionThatDoesNotApply", {"verify", "X.KVD", "--port", "p", "--drive", "A=/tmp"}},
       {"UnknownOption", {"ports", "--fast"}},
+      {"ShowTwoFiles", {"show", "A.KVD", "B.KVD"}},
+      {"ShowOnAPort", {"show", "A.KVD", "--port", "p"}},
+      {"ExportWithoutFormat", {"export", "A.KVD"}},
+      {"ExportOfNoFormat", {"export", "A.KVD", "--format", "xml"}},
+      {"RawWithExport", {"export", "A.KVD", "--format", "csv", "--raw"}},
+      {"ImportWithoutInto", {"import", "M.CSV", "-o", "N.KVD"}},
+      {"ImportWithoutOutput", {"import", "M.CSV", "--into", "A.KVD"}},
+      {"DiffOneFile", {"diff", "A.KVD"}},
+      {"DiffThreeFiles", {"diff", "A.KVD", "B.KVD", "C.KVD"}},
+      {"DiffTwoFilesAndAPort", {"diff", "A.KVD", "B.KVD", "--port", "p"}},
+      {"IntoWithProgram", {"program", "A.KVD", "--port", "p", "--into", "B.KVD"}},
   };
   for (const UsageCase& c : cases) {
     SCOPED_TRACE(c.name);
