@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <tuple>
 
 #include "cli/unpadded.hpp"
 #include "radio/editors/mode_items.hpp"
@@ -100,9 +101,10 @@ std::string FrequencyValue(const CodePlug& plug, int record, const FrequencyColu
   return f.IsZero() ? std::string(kBlank) : ExactMhz(f.millihertz);
 }
 
-std::string CodeValue(const ModeSource& source, int record, Direction direction) {
-  const CodeWord word = ModeCodes(source.plug, record).For(direction);
-  return Unpadded(CodeText(source.codes, word.high, word.low, direction));
+std::string CodeValue(const CodePlug& plug, const CodeTables& codes, int record,
+                      Direction direction) {
+  const CodeWord word = ModeCodes(plug, record).For(direction);
+  return Unpadded(CodeText(codes, word.high, word.low, direction));
 }
 
 std::string NpListValue(const ScanPlan& plan) {
@@ -297,6 +299,29 @@ std::optional<CodeWord> CodeFromText(const ModeTarget& target, std::string_view 
   return std::nullopt;
 }
 
+// The squelch cells over the mode's codes, one pair for the code list; a
+// code the mode already shows stays as it is stored.
+std::optional<CellRefusal> ApplyCodes(ModeTarget& target, int record, const std::string* tx,
+                                      const std::string* rx) {
+  CodeListEntry entry = ModeCodes(target.plug, record);
+  bool changed = false;
+  for (const auto& [id, direction, text] : {std::tuple{Id::TxSquelch, Direction::Transmit, tx},
+                                            std::tuple{Id::RxSquelch, Direction::Receive, rx}}) {
+    if (text == nullptr) continue;
+    if (Normal(*text) == Normal(CodeValue(target.plug, target.codes, record, direction))) continue;
+    std::string reason;
+    const std::optional<CodeWord> word = CodeFromText(target, *text, direction, reason);
+    if (!word) return CellRefusal{ColumnName(id), reason};
+    entry.For(direction) = *word;
+    changed = true;
+  }
+  if (changed && !ReplaceModeCodes(target.plug, record, entry)) {
+    return CellRefusal{ColumnName(tx != nullptr ? Id::TxSquelch : Id::RxSquelch),
+                       "Code list is full."};
+  }
+  return std::nullopt;
+}
+
 // A priority cell: OPERATOR SELECT, ---- for none, or a user mode number.
 bool ReadPriority(std::string_view text, bool& select, int& mode) {
   const std::string normal = Normal(text);
@@ -350,6 +375,7 @@ std::optional<CellRefusal> ApplyPlan(ModeTarget& target, int record, const std::
                        "'" + Unpadded(*np) + "' is no list of mode numbers, " +
                            std::string(kNoMode) + " or " + std::string(kOperatorSelect)};
   }
+  if (plan == ReadScanPlan(target.plug, record)) return std::nullopt;
   // The scan list editor offers the user modes only.
   const int users = UserModeLimit(target.plug);
   for (int member = users + 1; member <= kScanListModes; ++member) {
@@ -434,9 +460,9 @@ std::string ModeColumnText(const ModeSource& source, const ModeRef& mode, ModeCo
     case Id::Kind:
       return std::string(KindName(mode.kind));
     case Id::TxSquelch:
-      return CodeValue(source, record, Direction::Transmit);
+      return CodeValue(source.plug, source.codes, record, Direction::Transmit);
     case Id::RxSquelch:
-      return CodeValue(source, record, Direction::Receive);
+      return CodeValue(source.plug, source.codes, record, Direction::Receive);
     case Id::PriorityOne:
       return ScanValue(source, record, kPriorityOneRow);
     case Id::PriorityTwo:
@@ -458,6 +484,8 @@ std::optional<CellRefusal> ApplyModeCells(ModeTarget& target, const ModeRef& mod
     return nullptr;
   };
   const int record = mode.record;
+  bool codes_done = false;
+  bool plan_done = false;
   for (const ModeColumn& column : kColumns) {
     const std::string* text = cell(column.id);
     if (text == nullptr || column.id == Id::Mode || column.id == Id::Kind) continue;
@@ -467,6 +495,8 @@ std::optional<CellRefusal> ApplyModeCells(ModeTarget& target, const ModeRef& mod
     }
     std::optional<std::string> refused;
     if (const FrequencyColumn* frequency = FrequencyColumnOf(column.id)) {
+      // A frequency the mode already shows stays as it is stored.
+      if (Normal(*text) == Normal(FrequencyValue(target.plug, record, *frequency))) continue;
       const bool shown =
           ModeFrequencyShown(target.plug, record, map::ModeTxFrequency, Direction::Transmit);
       if (column.id == Id::AltTxMhz && !shown && Normal(*text) != kBlank) {
@@ -485,27 +515,20 @@ std::optional<CellRefusal> ApplyModeCells(ModeTarget& target, const ModeRef& mod
       refused = ApplySlaved(target, record, *row, *text, warnings, name);
     } else if (column.id == Id::TxSquelch || column.id == Id::RxSquelch) {
       // Both codes of the row make one pair, interned once.
-      if (column.id == Id::RxSquelch && cell(Id::TxSquelch) != nullptr) continue;
-      CodeListEntry entry = ModeCodes(target.plug, record);
-      for (const auto& [id, direction] : {std::pair{Id::TxSquelch, Direction::Transmit},
-                                          std::pair{Id::RxSquelch, Direction::Receive}}) {
-        const std::string* code = cell(id);
-        if (code == nullptr) continue;
-        std::string reason;
-        const std::optional<CodeWord> word = CodeFromText(target, *code, direction, reason);
-        if (!word) return CellRefusal{ColumnName(id), reason};
-        entry.For(direction) = *word;
+      if (codes_done) continue;
+      codes_done = true;
+      if (auto refusal = ApplyCodes(target, record, cell(Id::TxSquelch), cell(Id::RxSquelch))) {
+        return refusal;
       }
-      if (!ReplaceModeCodes(target.plug, record, entry)) refused = "Code list is full.";
-    } else if (column.id == Id::PriorityOne) {
-      if (auto plan = ApplyPlan(target, record, text, cell(Id::PriorityTwo), cell(Id::NpList))) {
-        return plan;
+    } else if (column.id == Id::PriorityOne || column.id == Id::PriorityTwo ||
+               column.id == Id::NpList) {
+      // The plan is kept or refused whole.
+      if (plan_done) continue;
+      plan_done = true;
+      if (auto refusal = ApplyPlan(target, record, cell(Id::PriorityOne), cell(Id::PriorityTwo),
+                                   cell(Id::NpList))) {
+        return refusal;
       }
-    } else if (column.id == Id::PriorityTwo && cell(Id::PriorityOne) == nullptr) {
-      if (auto plan = ApplyPlan(target, record, nullptr, text, cell(Id::NpList))) return plan;
-    } else if (column.id == Id::NpList && cell(Id::PriorityOne) == nullptr &&
-               cell(Id::PriorityTwo) == nullptr) {
-      if (auto plan = ApplyPlan(target, record, nullptr, nullptr, text)) return plan;
     }
     if (refused) return CellRefusal{name, *refused};
   }

@@ -167,6 +167,29 @@ TEST_F(KvtoolFiles, ExportedModesImportedIntoABlankPlugOfTheBandAreTheSame) {
   }
 }
 
+TEST_F(KvtoolFiles, AnExportImportedIntoItsOwnFileChangesNoByte) {
+  // The demo code plug: 8K, option modes, installed options with mode-slaved
+  // settings.
+  CodePlug demo;
+  BuildDemoCodePlug(demo);
+  // Stored frequencies without a band (they show BLANK) and a DPL word of
+  // no table slot (it shows as "DPL" alone): what the export cannot word
+  // stays as it is.
+  CodePlug no_band = FleetPlug(kBands[0]);
+  no_band.BandIndex = 0;
+  ASSERT_FALSE(InternCodeEntry(no_band, 6, {CodeWord{0xC0, 0x01}, CodeWord{}}));
+  StoreChecksum(no_band);
+  const CodePlug fleet = FleetPlug(kBands[1]);
+  for (const CodePlug* plug : std::vector<const CodePlug*>{&demo, &no_band, &fleet}) {
+    Write("OWN.KVD", *plug);
+    ASSERT_EQ(tool.Run({"export", File("OWN.KVD"), "--format", "csv", "-o", File("OWN.CSV")}), 0);
+    ASSERT_EQ(
+        tool.Run({"import", File("OWN.CSV"), "--into", File("OWN.KVD"), "-o", File("NEW.KVD")}), 0)
+        << tool.err.str();
+    EXPECT_EQ(folder.ReadFile("NEW.KVD"), folder.ReadFile("OWN.KVD"));
+  }
+}
+
 TEST_F(KvtoolFiles, ExportWordsTheModesAsTheScreensDo) {
   Write("FLEET.KVD", FleetPlug(kBands[2]));
   ASSERT_EQ(tool.Run({"export", File("FLEET.KVD"), "--format", "csv"}), 0) << tool.err.str();
