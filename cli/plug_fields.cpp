@@ -71,6 +71,8 @@ FieldGroup CodePlugGroup(const CodePlug& plug, const InstalledOptions& options) 
                                                     plug.Byte(map::UserModeCount)))},
       {"installed_options", installed},
       {"checksum", Hex(plug.Word(map::ChecksumWord), 4)},
+      // The data file's byte after the board images, kept as it came.
+      {"spare", Hex(plug.spare, 2)},
   };
   group.bytes = {ImageSpan(map::SizeWord, 2), ImageSpan(map::ChecksumWord, 2),
                  ImageSpan(map::UserModeCount, 1), ImageSpan(map::TotalModeCount, 1)};
