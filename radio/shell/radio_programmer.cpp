@@ -18,6 +18,7 @@
 #include "radio/editors/user_mode_editor.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/options/dtmf_screens.hpp"
 #include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
 #include "radio/options/signalling_600.hpp"
@@ -59,6 +60,7 @@ constexpr int kBasicEncryptionLine = 5;
 constexpr int kFullEncryptionLine = 6;
 constexpr int kVkd600Line = 8;
 constexpr int kPttIdLine = 9;
+constexpr int kDtmfLine = 10;
 constexpr int kSingleToneLine = 11;
 constexpr int kUserModeLine = 15;
 constexpr int kOptionModeLine = 16;
@@ -424,6 +426,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kPttIdLine:
       PttIdEditor(context);
+      break;
+    case kDtmfLine:
+      DtmfEditor(context);
       break;
     case kSingleToneLine:
       SingleToneEditor(context);
