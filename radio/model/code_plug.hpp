@@ -49,6 +49,16 @@ inline constexpr int EncryptionOwnerPos = 2;
 inline constexpr int EncryptionAlertPos = 3;
 inline constexpr int EncryptionLevelPos = 4;
 inline constexpr int EncryptionEchoDelayPos = 5;
+// Advanced encryption board bytes (positions in EncryptionBoardImage): the
+// key table's count byte and its indexing bitmap (two bytes, low first),
+// the scan squelch, alert and switch bytes of the system settings, and the
+// byte that gives the position of the per-mode area.
+inline constexpr int AdvancedKeyCountByte = 3;
+inline constexpr int AdvancedScanSquelchByte = 4;
+inline constexpr int AdvancedAlertByte = 5;
+inline constexpr int AdvancedSwitchByte = 6;
+inline constexpr int AdvancedModeAreaPointer = 11;
+inline constexpr int AdvancedIndexingBitmap = 21;
 inline constexpr int SignallingSection = 80;
 inline constexpr int SignallingOwnerPos = 2;
 // The 600-series kind of the signalling section: the functions byte (bit 0
@@ -101,6 +111,20 @@ inline constexpr int BoardPttIdPos = 21;
 inline constexpr int BoardDecodePos = 33;
 inline constexpr int BoardMutingPos = 34;
 inline constexpr int RepeaterSection = 144;
+// The repeater section: the switches (installed, audio repeat, VIP control,
+// tones, PL decode, transmit code type), base repeater, detector, VIP state
+// and mode steering, the in-car monitor and time-out timer, the transmit
+// code, PL slots 1 to 4, the single tone's timing bytes B and A and its
+// frequency word, and the destinations of mode steering #1 to #4.
+inline constexpr int RepeaterSwitchesPos = 0;
+inline constexpr int RepeaterSteeringPos = 1;
+inline constexpr int RepeaterTimerPos = 2;
+inline constexpr int RepeaterTxCodePos = 3;
+inline constexpr int RepeaterPlSlotsPos = 4;
+inline constexpr int RepeaterToneBPos = 8;
+inline constexpr int RepeaterToneAPos = 9;
+inline constexpr int RepeaterToneWordPos = 10;
+inline constexpr int RepeaterDestinationsPos = 12;
 inline constexpr int SingleToneSection = 160;
 // Tone i's code lies in byte SingleToneCodesPos + i - 1 (tones 1 to 14, the
 // eighth in part), the alert flag and the rest of the eighth tone in the

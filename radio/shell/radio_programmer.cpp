@@ -18,12 +18,14 @@
 #include "radio/editors/user_mode_editor.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/options/advanced_encryption.hpp"
 #include "radio/options/dtmf_screens.hpp"
 #include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
 #include "radio/options/signalling_600.hpp"
 #include "radio/options/single_tone.hpp"
 #include "radio/options/siren_screens.hpp"
+#include "radio/options/vrs_screens.hpp"
 #include "radio/shell/output_selection.hpp"
 
 namespace {
@@ -58,10 +60,12 @@ constexpr int kSirenLine = 3;
 constexpr int kPublicAddressLine = 4;
 constexpr int kBasicEncryptionLine = 5;
 constexpr int kFullEncryptionLine = 6;
+constexpr int kAdvancedEncryptionLine = 7;
 constexpr int kVkd600Line = 8;
 constexpr int kPttIdLine = 9;
 constexpr int kDtmfLine = 10;
 constexpr int kSingleToneLine = 11;
+constexpr int kVrsLine = 14;
 constexpr int kUserModeLine = 15;
 constexpr int kOptionModeLine = 16;
 constexpr int kOutputSelectionLine = 17;
@@ -421,6 +425,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
     case kFullEncryptionLine:
       FullEncryptionEditor(context);
       break;
+    case kAdvancedEncryptionLine:
+      AdvancedEncryptionEditor(context);
+      break;
     case kVkd600Line:
       Signalling600Editor(context);
       break;
@@ -432,6 +439,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kSingleToneLine:
       SingleToneEditor(context);
+      break;
+    case kVrsLine:
+      VrsEditor(context);
       break;
     case kInputSelectionLine:
       if (ConfirmExit(console, 1,

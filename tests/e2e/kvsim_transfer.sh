@@ -140,27 +140,6 @@ expect_same_bytes() {
 
 work=$(e2e_workdir) || exit 1
 sim_dir=$(e2e_workdir) || exit 1
-kvsim_pid=
-
-stop_kvsim() {
-  [[ -n $kvsim_pid ]] || return 0
-  kill -TERM "$kvsim_pid" 2>/dev/null
-  wait "$kvsim_pid"
-  kvsim_code=$?
-  kvsim_pid=
-}
-
-# kvsim must not outlive a failed test; its own output helps explain one.
-on_exit() {
-  local code=$?
-  stop_kvsim
-  if ((code != 0)) && [[ -s $sim_dir/kvsim.out ]]; then
-    echo "---- kvsim's output ----" >&2
-    cat "$sim_dir/kvsim.out" >&2
-  fi
-  _e2e_cleanup
-}
-trap on_exit EXIT
 
 declare -a radio_image fleet_image
 make_plug radio_image 64 64 0x30 "K4400-SN-0815-T7" 0
@@ -168,11 +147,8 @@ make_plug fleet_image 40 48 0x90 "NOT-THIS-RADIO!!" 2
 write_bytes radio_image "$sim_dir/radio.bin"
 write_data_file "$work/FLEET.KVD" fleet_image "E2E FLEET PLUG FOR BUS 12"
 
-"$BIN/kvsim" --radio "$sim_dir/radio.bin" --link "$work/com1" "${KVSIM_OPTIONS[@]}" \
-  >"$sim_dir/kvsim.out" 2>&1 &
-kvsim_pid=$!
-kvsim_serving() { [[ -L $work/com1 ]] && grep -q "serving on" "$sim_dir/kvsim.out"; }
-e2e_wait_until 10 "kvsim to serve its tty" kvsim_serving
+e2e_kvsim_start "$sim_dir" "$BIN/kvsim" --radio "$sim_dir/radio.bin" --link "$work/com1" \
+  "${KVSIM_OPTIONS[@]}"
 
 # ---- kvedit -------------------------------------------------------------
 
@@ -290,8 +266,7 @@ e2e_expect_exit 0
 
 # ---- the radio's memory -------------------------------------------------
 
-stop_kvsim
-((kvsim_code == 0)) || e2e_fail "kvsim ended with exit code $kvsim_code"
+e2e_kvsim_stop
 declare -a after want
 read_bytes after "$sim_dir/radio.bin"
 ((${#after[@]} == IMAGE_SIZE)) || e2e_fail "kvsim wrote back ${#after[@]} bytes, want $IMAGE_SIZE"

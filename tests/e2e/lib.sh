@@ -71,6 +71,15 @@
 #   e2e_expect_terminal_restored       after the end: main screen, cursor
 #                                      shown, line editing and echo back on
 #
+# kvsim
+#   e2e_kvsim_start DIR KVSIM [ARG...]
+#                            Runs KVSIM with ARG... in the background, its
+#                            output in DIR/kvsim.out, and waits until it serves
+#                            its tty. The script's end stops it and, when the
+#                            test failed, shows that output.
+#   e2e_kvsim_stop           Stops kvsim, which writes its memory files back;
+#                            fails the test unless it ended with exit code 0.
+#
 # kvedit
 #   e2e_kvedit_menu_move A KEY B  Moves kvedit's SYSTEM MENU highlight from
 #                            line A to line B with Up or Down.
@@ -446,6 +455,43 @@ e2e_expect_terminal_restored() {
     grep -qw -- "-$mode" "$E2E_DIR/stty" && e2e_fail "the program left the terminal with -$mode"
   done
   return 0
+}
+
+e2e_kvsim_start() {
+  local dir=${1:?e2e_kvsim_start needs a directory} kvsim=${2:?e2e_kvsim_start needs kvsim}
+  shift 2
+  [[ -x $kvsim ]] || e2e_fail "no kvsim at $kvsim (build it first)"
+  E2E_KVSIM_OUT=$dir/kvsim.out
+  "$kvsim" "$@" >"$E2E_KVSIM_OUT" 2>&1 &
+  E2E_KVSIM_PID=$!
+  trap _e2e_kvsim_on_exit EXIT
+  e2e_wait_until 10 "kvsim to serve its tty" grep -q "serving on" "$E2E_KVSIM_OUT"
+}
+
+_e2e_kvsim_end() {
+  [[ -n ${E2E_KVSIM_PID:-} ]] || return 0
+  kill -TERM "$E2E_KVSIM_PID" 2>/dev/null
+  wait "$E2E_KVSIM_PID"
+  local code=$?
+  E2E_KVSIM_PID=
+  return $code
+}
+
+e2e_kvsim_stop() {
+  local code=0
+  _e2e_kvsim_end || code=$?
+  ((code == 0)) || e2e_fail "kvsim ended with exit code $code"
+}
+
+# kvsim must not outlive a failed test; its own output helps explain one.
+_e2e_kvsim_on_exit() {
+  local code=$?
+  _e2e_kvsim_end
+  if ((code != 0)) && [[ -s ${E2E_KVSIM_OUT:-} ]]; then
+    echo "---- kvsim's output ----" >&2
+    cat "$E2E_KVSIM_OUT" >&2
+  fi
+  _e2e_cleanup
 }
 
 # Moves kvedit's SYSTEM MENU highlight from line $1 to line $3 with key $2

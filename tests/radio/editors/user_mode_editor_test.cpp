@@ -113,12 +113,12 @@ TEST_F(RoutingTest, NCyclesTheScreensAndScreenFourLeavesAtOnceWithoutAdvancedEnc
 
 TEST_F(RoutingTest, WithAdvancedEncryptionScreenFourShowsTheWarningPage) {
   options.AdvancedEncryption.value = true;
-  // Enter (not yet available) beeps, Down shows the page again, N goes on.
-  Run("NNN\r2NQ");
+  // Down and M show the page again, N goes on and commences nothing.
+  Run("NNN2MNQ");
   EXPECT_EQ(Route(),
             (std::vector<Seen>{
                 {k1, "1"}, {k2, "1"}, {k3, "1"}, {k4, "1"}, {k4, "1"}, {k4, "1"}, {k1, "1"}}));
-  EXPECT_EQ(t.terminal.BeepCount(), 1u);
+  EXPECT_EQ(t.terminal.BeepCount(), 0u);
   EXPECT_FALSE(mode_edit_started);
   const host::TextScreen& page = Snapshot(3);
   const std::pair<int, std::string> lines[] = {
