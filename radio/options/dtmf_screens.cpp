@@ -65,8 +65,6 @@ constexpr int kUnitCallWidth = 1;
 constexpr int kTelephoneWidth = 2;
 
 constexpr int kRadioColumn = 33;
-constexpr std::string_view kRadioNameSpaced = "Conventional ORLIND K 4400";
-constexpr std::string_view kHelpHintDtmf = "H for Help";
 constexpr int kHelpReturnKind = 7;
 constexpr std::string_view kNotApplicable = " N/A ";
 
@@ -120,8 +118,8 @@ int DigitCodeOf(char ch) {
 // end code). A fifth code takes only the high nibble of its byte.
 void StoreDtmfDigits(CodePlug& plug, const DtmfDigitField& field, std::string_view text) {
   for (int i = 0; i < field.length; ++i) {
-    const int code = i < static_cast<int>(text.size()) ? DigitCodeOf(text[static_cast<size_t>(i)])
-                                                       : 0;
+    const int code =
+        i < static_cast<int>(text.size()) ? DigitCodeOf(text[static_cast<size_t>(i)]) : 0;
     uint8_t& byte = plug.Byte(field.offset + i / 2);
     if (i % 2 == 0) {
       byte = static_cast<uint8_t>((byte & kLowNibble) | (code << 4));
@@ -167,7 +165,7 @@ bool HornLightsInterlock(const CodePlug& plug, const InstalledOptions& o) {
 
 // The two title rows of both screens.
 void DrawDtmfTitle(host::Console& console) {
-  DrawOptionTitle(console, "DTMF UNIT CALL / TELEPHONE", kHelpHintDtmf, kRadioNameSpaced,
+  DrawOptionTitle(console, "DTMF UNIT CALL / TELEPHONE", kHelpHintCapital, kRadioNameSpaced,
                   kRadioColumn);
   console.SetForeground(kWhite);
   console.WriteAt(1, 2, "INTERCONNECT PROGRAMMING");
@@ -436,8 +434,7 @@ class SettingsScreen : public OptionScreen {
 
   void EnterDigits(const DigitEntry& entry, int item) {
     std::string text;
-    EnterField(Console(), text, 0, entry.char_class, entry.field.length, entry.column,
-               RowOf(item));
+    EnterField(Console(), text, 0, entry.char_class, entry.field.length, entry.column, RowOf(item));
     StoreDtmfDigits(Plug(), entry.field, text);
   }
 
@@ -491,8 +488,7 @@ bool DtmfUnitCallSlaved(const CodePlug& plug) {
 }
 
 bool DtmfTelephoneSlaved(const CodePlug& plug) {
-  return Has(plug.Byte(kFunctionsByte), kTelephone) &&
-         Has(plug.Byte(kFirstByte), kTelephoneSlaved);
+  return Has(plug.Byte(kFunctionsByte), kTelephone) && Has(plug.Byte(kFirstByte), kTelephoneSlaved);
 }
 
 int DtmfTelephoneFieldK(const CodePlug& plug) {

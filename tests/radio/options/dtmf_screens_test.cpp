@@ -184,7 +184,8 @@ TEST_F(DtmfTest, FunctionItemsToggleTheirBits) {
     const std::string keys = Down(c.item - 1) + c.key;
     const bool settings = (c.after & 0x07) != 0;
     TestHost& t = Run(DtmfEditor, keys + (settings ? "NN" : "N"));
-    const std::string where = "item " + std::to_string(c.item) + " from " + std::to_string(c.before);
+    const std::string where =
+        "item " + std::to_string(c.item) + " from " + std::to_string(c.before);
     EXPECT_EQ(plug.Byte(kSection + kFunctions), c.after) << where;
     const host::TextScreen& ph = t.terminal.Snapshots().at(keys.size());
     EXPECT_EQ(ph.TextAt(kFunctionValueColumn, kFunctionRows[static_cast<size_t>(c.item - 1)], 4),
@@ -235,9 +236,17 @@ TEST_F(DtmfTest, SettingsItemsStepTheirBytes) {
       {"unit call slaved", {}, 6, "6", {{0, 0x91}, {7, 0x01}}, " YES "},
       {"unit call not selected", {{8, 0x0B}}, 6, "6", {}, " N/A "},
       {"telephone slaved", {}, 7, "4", {{0, 0x92}, {7, 0x03}}, " YES  (Encode & Decode) "},
-      {"telephone encode only", {{8, 0x09}}, 7, "6", {{0, 0x92}, {7, 0x03}},
+      {"telephone encode only",
+       {{8, 0x09}},
+       7,
+       "6",
+       {{0, 0x92}, {7, 0x03}},
        " YES  (Encode Only)     "},
-      {"telephone decode only", {{8, 0x0A}}, 7, "6", {{0, 0x92}, {7, 0x03}},
+      {"telephone decode only",
+       {{8, 0x0A}},
+       7,
+       "6",
+       {{0, 0x92}, {7, 0x03}},
        " YES  (Decode Only)     "},
       {"telephone on and off", {}, 7, "66", {}, " NO                     "},
       {"telephone not selected", {{8, 0x0C}}, 7, "6", {}, " N/A "},
@@ -267,8 +276,7 @@ TEST_F(DtmfTest, SettingsItemsStepTheirBytes) {
     TestHost& t = RunSettings(Down(s.item - 1) + s.keys);
     EXPECT_EQ(Section(), expected) << s.name;
     const host::TextScreen& last = t.terminal.Snapshots().back();
-    EXPECT_EQ(last.TextAt(kValueColumn, ItemRow(s.item), static_cast<int>(s.shown.size())),
-              s.shown)
+    EXPECT_EQ(last.TextAt(kValueColumn, ItemRow(s.item), static_cast<int>(s.shown.size())), s.shown)
         << s.name;
     EXPECT_TRUE(HighlightedAt(last, s.item <= 11 ? 15 : 20, ItemRow(s.item))) << s.name;
   }
@@ -307,10 +315,11 @@ TEST_F(DtmfTest, DigitCodesFromAnyImage) {
     std::string_view unit, connect, disconnect;
   };
   const Case cases[] = {
-      {{{2, 0xD1}, {3, 0xEF}, {4, 0xFD}, {5, 0xE0}, {9, 0x00}}, " ?1?? ", " ???   ",
-       "       "},
+      {{{2, 0xD1}, {3, 0xEF}, {4, 0xFD}, {5, 0xE0}, {9, 0x00}}, " ?1?? ", " ???   ", "       "},
       {{{2, 0x12}, {3, 0x03}, {4, 0x1C}, {5, 0xB9}, {6, 0xE3}, {9, 0x10}, {10, 0xFF}},
-       " 12   ", " 1#09? ", " 1     "},
+       " 12   ",
+       " 1#09? ",
+       " 1     "},
       {{{2, 0x05}, {4, 0xAB}, {5, 0xC1}, {6, 0x03}, {9, 0xF0}}, "      ", " *0#1  ", " ?     "},
   };
   for (const Case& c : cases) {
@@ -345,8 +354,7 @@ TEST_F(DtmfTest, MutingInterlockWithTheSignallingOptions) {
       {"smart status DATA", Other{OtherKind::SmartStatus, 0, 0xBF}, true},
       {"1200 OR", Other{OtherKind::Vkd1200, 0, 0x40}, false},
       {"1200 NONE", Other{OtherKind::Vkd1200, 0, 0xC0}, false},
-      {"board AND, no 1200 installed",
-       Other{OtherKind::BoardOnly, 0, 0x00}, false},
+      {"board AND, no 1200 installed", Other{OtherKind::BoardOnly, 0, 0x00}, false},
   };
   const std::string refusal =
       "AND Muting is not allowed with VKD-600 or VKD1200 Decoder AND or DATA Muting";
@@ -400,12 +408,9 @@ TEST_F(DtmfTest, HornAndLightsInterlockWithThe1200Series) {
   const std::string_view not_off =
       "DTMF HORN & LIGHTS can't be ON unless VKD1200 HORN AND LIGHT DEFAULT is OFF";
   const Case cases[] = {
-      {"state retained", 0x18, true, retained},
-      {"horn on", 0x28, true, not_off},
-      {"lights on", 0x48, true, not_off},
-      {"retained and H&L on", 0x78, true, not_off},
-      {"external alarms only", 0x08, true, ""},
-      {"bits 3, 1 and 0 only", 0x0B, true, ""},
+      {"state retained", 0x18, true, retained}, {"horn on", 0x28, true, not_off},
+      {"lights on", 0x48, true, not_off},       {"retained and H&L on", 0x78, true, not_off},
+      {"external alarms only", 0x08, true, ""}, {"bits 3, 1 and 0 only", 0x0B, true, ""},
       {"not installed", 0x78, false, ""},
   };
   for (const Case& c : cases) {
@@ -444,8 +449,7 @@ TEST_F(DtmfTest, DecoderMirrorOnEntry) {
       {"600 encode only", Other{OtherKind::Vkd600, 0x80, 0x40}, 0x90},
       {"1200 board bit 2", Other{OtherKind::Vkd1200, 0x04, 0x40}, 0x80},
       {"1200 external alarms", Other{OtherKind::Vkd1200, 0x08, 0x40}, 0x90},
-      {"board bit 2, no 1200",
-       Other{OtherKind::BoardOnly, 0x04, 0x40}, 0x90},
+      {"board bit 2, no 1200", Other{OtherKind::BoardOnly, 0x04, 0x40}, 0x90},
   };
   for (const Case& c : cases) {
     for (const uint8_t first : {uint8_t{0x80}, uint8_t{0x90}, uint8_t{0xD0}}) {
@@ -509,10 +513,9 @@ struct SlavedState {
 };
 
 std::ostream& operator<<(std::ostream& out, const SlavedState& s) {
-  return out << "first " << int(s.first) << " allocation " << int(s.allocation)
-             << " owners " << int(s.encryption_owner) << ' ' << int(s.dtmf_owner) << " modes "
-             << int(s.modes[0]) << ' ' << int(s.modes[1]) << ' ' << int(s.modes[2]) << ' '
-             << int(s.modes[3]);
+  return out << "first " << int(s.first) << " allocation " << int(s.allocation) << " owners "
+             << int(s.encryption_owner) << ' ' << int(s.dtmf_owner) << " modes " << int(s.modes[0])
+             << ' ' << int(s.modes[1]) << ' ' << int(s.modes[2]) << ' ' << int(s.modes[3]);
 }
 
 constexpr std::array<int, 4> kModes = {1, 2, 20, 32};
@@ -529,8 +532,10 @@ class DtmfSlavedTest : public DtmfTest {
     }
   }
   SlavedState Now() const {
-    SlavedState s{plug.Byte(kSection), plug.Byte(map::SlavedAllocation),
-                  OwnerByte(plug, SlavedOwner::Encryption), OwnerByte(plug, SlavedOwner::Dtmf),
+    SlavedState s{plug.Byte(kSection),
+                  plug.Byte(map::SlavedAllocation),
+                  OwnerByte(plug, SlavedOwner::Encryption),
+                  OwnerByte(plug, SlavedOwner::Dtmf),
                   {}};
     for (size_t i = 0; i < kModes.size(); ++i) {
       s.modes[i] = plug.Byte(SlavedByteOffset(plug, kModes[i]));
@@ -673,8 +678,8 @@ TEST_F(DtmfSlavedTest, FieldsReconciledOnLeaving) {
     TestHost& t = RunSettings(c.keys);
     EXPECT_EQ(Now(), c.after) << c.name;
     const std::vector<std::string> messages = MessageHistory(t);
-    const bool shown = std::find(messages.begin(), messages.end(), std::string(c.message)) !=
-                       messages.end();
+    const bool shown =
+        std::find(messages.begin(), messages.end(), std::string(c.message)) != messages.end();
     if (!c.message.empty()) {
       EXPECT_TRUE(shown) << c.name;
     }
