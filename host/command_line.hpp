@@ -73,4 +73,12 @@ ParseResult ReadProgramOptions(int argc, const char* const* argv, const std::str
 // file is.
 std::string CommandLineHelp(const std::string& program, const std::string& options_file = "");
 
+// For a program that takes some of the options (kvtool): whether name
+// (without the dashes) is one of them and takes a value, and the help lines
+// of the named ones in the order of the table.
+bool FindProgramOption(std::string_view name, bool& takes_value);
+std::string OptionHelpLines(const std::vector<std::string_view>& names);
+// What CommandLineHelp says of the options file.
+std::string OptionsFileHelp(const std::string& options_file);
+
 }  // namespace host

@@ -5,6 +5,7 @@
 #include "radio/options/dtmf_screens.hpp"
 #include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
+#include "radio/options/signalling_1200.hpp"
 #include "radio/options/signalling_600.hpp"
 
 namespace map = CodePlugMap;
@@ -117,7 +118,7 @@ constexpr std::array<SlavedRow, kSlavedRowCount> kRows = {{
      " MODE SLAVED PTT ID / SEL CALL ENCODE.......",
      SignallingField,
      {kOff, kOn},
-     nullptr,
+     StepMode1200PttId,
      StepModeSelCallEncode},
     {" DTMF CALL / TELEPHONE INTERCONNECT (Q200)"},
     {" MODE SLAVED DTMF UNIT CALL.................",

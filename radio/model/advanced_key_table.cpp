@@ -1,7 +1,6 @@
 #include "radio/model/advanced_key_table.hpp"
 
 #include <algorithm>
-#include <bit>
 
 #include "radio/model/mode_table.hpp"
 
@@ -71,18 +70,22 @@ void SetKeyIndexing(CodePlug& plug, int key, bool on) {
 }
 
 void LoadKeyTable(CodePlug& plug) {
+  // The keys are those that start within the slots in use; a stored bit
+  // elsewhere (past them, or on the second slot of an indexing key) marks
+  // no key, so it neither lowers the count nor makes a key indexing.
   const uint16_t stored = IndexingBitmap(plug);
-  SetKeyCountNibble(plug, std::max(0, KeyCountNibble(plug) - std::popcount(stored)));
+  const int slots = KeyCountNibble(plug) + 1;
   uint16_t working = 0;
-  int slot = 0;
-  for (int key = 0; key < kMaxKeys; ++key) {
+  int keys = 0;
+  for (int slot = 0; slot < slots; ++keys) {
     if (Bit(stored, slot)) {
-      working = static_cast<uint16_t>(working | 1u << key);
+      working = static_cast<uint16_t>(working | 1u << keys);
       slot += 2;
     } else {
       slot += 1;
     }
   }
+  SetKeyCountNibble(plug, keys - 1);
   SetIndexingBitmap(plug, working);
 }
 

@@ -43,9 +43,9 @@ void SetIndexingBitmap(CodePlug& plug, uint16_t bitmap);
 bool KeyIndexing(const CodePlug& plug, int key);
 void SetKeyIndexing(CodePlug& plug, int key, bool on);
 
-// Stored form to working form. The nibble is lowered by the number of
-// bitmap bits set, in int and never below 0; slots from 16 on count as
-// single (no stored bit stands for them).
+// Stored form to working form: the keys are counted along the slots in use
+// (nibble + 1), each taking two where its first slot's bit is set. Bits on
+// no key's first slot within them are dropped, so none of them costs a key.
 void LoadKeyTable(CodePlug& plug);
 
 // Working form to stored form (normalising it first): the nibble becomes

@@ -106,10 +106,34 @@ inline constexpr int EncryptionControlPos = 1;
 inline constexpr int PttIdFlagsPos = 1;
 inline constexpr int DtmfFunctionsPos = 8;
 inline constexpr int BoardPttIdPos = 21;
-// The 1200-series board's decode and alarms byte and its select call
-// muting type, which the DTMF option's interlocks read.
+// The 1200-series signalling option (both kinds): the kind marker in the
+// signalling section's second byte, and the positions of its settings in
+// the signalling board image. Fleet, group, unit ID, the spare bytes and the
+// memory list of unit numbers (nine entries of two bytes) are packed BCD.
+inline constexpr int SignallingKindPos = 1;
+inline constexpr int BoardFleetPos = 6;
+inline constexpr int BoardGroupPos = 7;
+inline constexpr int BoardUnitPos = 8;
+inline constexpr int BoardDelayPos = 11;
+inline constexpr int BoardSpareBcdPos = 16;
+inline constexpr int BoardAccessTonePos = 20;
+inline constexpr int BoardEmergencyPos = 22;
+inline constexpr int BoardEmergencyModePos = 23;
+inline constexpr int BoardStatusPos = 24;
+inline constexpr int BoardStatusModePos = 25;
+inline constexpr int BoardStatusCountPos = 26;
+inline constexpr int BoardMessageCountPos = 27;
+inline constexpr int BoardCallPos = 32;
 inline constexpr int BoardDecodePos = 33;
 inline constexpr int BoardMutingPos = 34;
+inline constexpr int BoardHornTimePos = 35;
+inline constexpr int BoardLightsTimePos = 36;
+inline constexpr int BoardUnitNamesPos = 37;
+inline constexpr int BoardFleetModePos = 42;
+inline constexpr int BoardGroupModePos = 43;
+inline constexpr int BoardSmartStatusPos = 48;
+inline constexpr int BoardSmartCountPos = 50;
+inline constexpr int BoardMemoryListPos = 102;
 inline constexpr int RepeaterSection = 144;
 // The repeater section: the switches (installed, audio repeat, VIP control,
 // tones, PL decode, transmit code type), base repeater, detector, VIP state

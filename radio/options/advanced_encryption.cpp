@@ -561,7 +561,7 @@ void AdvancedEncryptionEditor(OptionContext& context) {
   CodePlug& plug = context.plug;
   LoadKeyTable(plug);
   KeyTableCounts counts = NormaliseKeyTable(plug);
-  if (!context.ModeEditStarted && !IsSet(plug, kXlEncryption)) {
+  if (!IsSet(plug, kXlEncryption)) {
     Set(plug, kSectionXlScanSquelch, false);
     SetLowNibble(plug.Byte(map::EncryptionSection + map::EncryptionLevelPos),
                  kDefaultLevelCode);

@@ -46,6 +46,11 @@ void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bo
   }
 }
 
+int StepWrapped(int value, int low, int high, bool increment) {
+  if (increment) return value < low || value >= high ? low : value + 1;
+  return value <= low || value > high ? high : value - 1;
+}
+
 namespace {
 constexpr std::string_view kPttIdTimingTexts[] = {"", " ON END           ", " ON BEGIN         ",
                                                   " ON BEGIN AND END "};

@@ -41,6 +41,11 @@ enum class SelectedModeNumber { Kept, Zeroed };
 void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bool increment,
                    SelectedModeNumber rule);
 
+// A number stepped by one over low .. high, wrapping at both ends. A value
+// found outside the range (from an image this program did not write) steps
+// as a wrap too: Increment gives low, Decrement high.
+int StepWrapped(int value, int low, int high, bool increment);
+
 // PTT ID timing, a two-bit value: 1 on end, 2 on begin, 3 on begin and
 // end. Its text (18 columns; empty for 0), and the step Increment ON BEGIN,
 // ON END, ON BEGIN AND END, ON BEGIN and Decrement the reverse, which turns

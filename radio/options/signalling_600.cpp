@@ -188,19 +188,19 @@ class SelCallIdentityScreen : public Vkd600Screen {
       {" MODE SLAVED PTT ID / SEL CALL ENCODE..", kLabelColumn, ItemRow(kSlavingItem)},
       {" NUMBER OF UNIT NAMES..................", kLabelColumn, ItemRow(kUnitNames)},
   }};
-  // Fleet, group and unit ID: the entry, and the width their text takes.
-  // A number counted from nibbles above 9 (an image from elsewhere) can be
-  // wider than any typed one; the width covers it.
+  // Fleet, group and unit ID: the entry and where the number is kept. The
+  // texts take as many columns as the number has digits (one counted from
+  // nibbles above 9 may have more); the entry field blanks the columns
+  // behind them before a new number is shown.
   struct Identity {
     NumberEntry entry;
     int offset;
     int bytes;
-    int width;
   };
   static constexpr std::array<Identity, 3> kIdentities = {{
-      {{"", 1, 1, 9}, kFleetByte, 1, 4},
-      {{"", 2, 1, 99}, kGroupByte, 1, 5},
-      {{"", 4, 1, 9999}, kUnitBytes, 2, 6},
+      {{"", 1, 1, 9}, kFleetByte, 1},
+      {{"", 2, 1, 99}, kGroupByte, 1},
+      {{"", 4, 1, 9999}, kUnitBytes, 2},
   }};
   static constexpr NumberEntry kUnitNamesEntry = {"", 2, 0, 63, "Invalid Entry (0-63)."};
 
@@ -220,9 +220,12 @@ class SelCallIdentityScreen : public Vkd600Screen {
     switch (item) {
       case kFleet:
       case kGroup:
-        return PadValue(" " + std::to_string(IdentityValue(item)) + " ", IdentityOf(item).width);
-      case kUnit:
-        return PadValue(" " + std::to_string(IdentityValue(item)), IdentityOf(item).width);
+        return " " + std::to_string(IdentityValue(item)) + " ";
+      case kUnit: {
+        // 4, 3, 2 or 1 digits and 1, 2, 3 or 4 blanks.
+        const std::string digits = std::to_string(IdentityValue(item));
+        return " " + digits + std::string(digits.size() < 4 ? 5 - digits.size() : 1, ' ');
+      }
       case kDelay: {
         const int ms = (At(kFirstByte) & kDelayMask) * 100;
         if (ms == 0) return " 0 mS    ";
@@ -244,7 +247,7 @@ class SelCallIdentityScreen : public Vkd600Screen {
       case kSlavingItem:
         return std::string(YesNoText(Has(At(kFirstByte), kModeSlaved)));
       default:
-        return PadValue(" " + std::to_string(At(kUnitNamesByte) & kUnitNamesMask) + " ", 4);
+        return " " + std::to_string(At(kUnitNamesByte) & kUnitNamesMask) + " ";
     }
   }
 

@@ -320,11 +320,13 @@ class VrsPlScreen : public OptionScreen {
     pending_ = {};
   }
 
-  // The name of slot k's tone; a slot without one is to be programmed.
+  // The name of slot k's tone; a slot without one is to be programmed. A
+  // slot that names a tone without the marker (an image from elsewhere) is
+  // given it, so that the rules compare the code the screen shows.
   std::string_view SlotName(int k) {
-    const std::string_view name =
-        VrsCodeName(context_.codes, static_cast<uint8_t>(Slot(k) & ~kVrsSlotMarker));
-    if (name == "**") Slot(k) = kVrsSlotUnprogrammed;
+    const uint8_t code = static_cast<uint8_t>(Slot(k) & ~kVrsSlotMarker);
+    const std::string_view name = VrsCodeName(context_.codes, code);
+    Slot(k) = name == "**" ? kVrsSlotUnprogrammed : static_cast<uint8_t>(code | kVrsSlotMarker);
     return name;
   }
 

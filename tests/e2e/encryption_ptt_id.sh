@@ -17,12 +17,6 @@ work=$(e2e_workdir) || exit 1
 
 readonly RECORD_WIDTH=24
 
-# Moves a screen's highlight down one line to row $2, column $1.
-down_to() {
-  e2e_send Down
-  e2e_wait_style "$1" "$2" 0 7 0
-}
-
 e2e_start "$work" "$kvedit"
 e2e_wait_for "Press Any Key To Continue"
 e2e_send Space
@@ -34,10 +28,10 @@ e2e_send 2
 e2e_wait_at 1 1 "SYSTEM CONFIGURATION"
 e2e_send Left
 e2e_wait_at 60 3 "806-870"
-for item in 2 3 4 5 6; do down_to 8 $((item + 2)); done
+for item in 2 3 4 5 6; do e2e_down_to 8 $((item + 2)); done
 e2e_send Right
 e2e_wait_at 59 8 " YES "
-for item in 7 8 9; do down_to 8 $((item + 2)); done
+for item in 7 8 9; do e2e_down_to 8 $((item + 2)); done
 e2e_send Right
 e2e_wait_at 59 11 " YES "
 e2e_send N
@@ -52,10 +46,10 @@ e2e_send N
 e2e_wait_at 1 1 "BASIC VOXSHROUD PROGAMMING"
 e2e_expect_at 13 9 " DUAL CODE............................."
 e2e_expect_at 53 10 " OPERATOR SELECT "
-down_to 13 9
+e2e_down_to 13 9
 e2e_send Right
 e2e_wait_at 53 9 " YES "
-down_to 13 10
+e2e_down_to 13 10
 e2e_send Right
 e2e_wait_at 53 10 " MODE SLAVED     "
 e2e_send N
@@ -68,8 +62,8 @@ e2e_wait_at 1 1 "PTT ID / EMERGENCY PROGRAMMING"
 e2e_send N
 e2e_wait_at 1 1 "PTT ID EMERGENCY PROGRAMMING"
 e2e_wait_style 16 7 0 7 0
-down_to 16 8
-down_to 16 9
+e2e_down_to 16 8
+e2e_down_to 16 9
 e2e_send Right
 e2e_wait_at 56 9 " YES "
 e2e_send N
@@ -98,8 +92,8 @@ for mode in 1 2; do
   if ((mode == 2)); then
     e2e_send Right
     e2e_wait_at 59 11 " CODE 2          "
-    down_to 10 12
-    down_to 10 14
+    e2e_down_to 10 12
+    e2e_down_to 10 14
     e2e_send Right
     e2e_wait_at 59 14 " ON  "
   fi

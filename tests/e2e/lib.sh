@@ -99,6 +99,16 @@
 #   e2e_expect_image_bytes WHAT OFFSET BYTE...
 #                            Image bytes OFFSET, OFFSET + 1, ... of E2E_SAVED
 #                            are BYTE...; WHAT names them in the failure.
+#   e2e_down_to COL ROW      Down, then waits for the highlight at (COL,ROW).
+#
+# Device memories
+#   e2e_write_bytes ARRAY FILE [FIRST [COUNT [append]]]
+#                            Writes the byte values of the array named ARRAY
+#                            (COUNT of them from FIRST; all by default) to
+#                            FILE, or appends them.
+#   e2e_read_bytes ARRAY FILE
+#                            Reads FILE into the array named ARRAY, one
+#                            element per byte.
 #
 # Outcome
 #   e2e_pass [MESSAGE]       exit 0
@@ -558,6 +568,28 @@ e2e_expect_image_bytes() {
       e2e_fail "$what: image byte $(printf '0x%04X' $((offset + i))) is $(printf '0x%02X' "$got"), want $(printf '0x%02X' "$want")"
     i=$((i + 1))
   done
+}
+
+e2e_down_to() {
+  e2e_send Down
+  e2e_wait_style "$1" "$2" 0 7 0
+}
+
+e2e_write_bytes() {
+  local -n _e2e_values=$1
+  local path=$2 first=${3:-0} count=${4:-${#_e2e_values[@]}} mode=${5:-new}
+  local out='' byte i
+  for ((i = first; i < first + count; i++)); do
+    printf -v byte '\\x%02x' $((_e2e_values[i]))
+    out+=$byte
+  done
+  if [[ $mode == append ]]; then printf '%b' "$out" >>"$path"; else printf '%b' "$out" >"$path"; fi
+}
+
+e2e_read_bytes() {
+  local -n _e2e_into=$1
+  # shellcheck disable=SC2034  # filled for the caller
+  read -r -d '' -a _e2e_into < <(od -An -v -tu1 "$2")
 }
 
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then

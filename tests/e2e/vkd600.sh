@@ -17,12 +17,6 @@ work=$(e2e_workdir) || exit 1
 
 readonly RECORD_WIDTH=24
 
-# Moves a screen's highlight down one line to row $2, column $1.
-down_to() {
-  e2e_send Down
-  e2e_wait_style "$1" "$2" 0 7 0
-}
-
 e2e_start "$work" "$kvedit"
 e2e_wait_for "Press Any Key To Continue"
 e2e_send Space
@@ -33,7 +27,7 @@ e2e_send 2
 e2e_wait_at 1 1 "SYSTEM CONFIGURATION"
 e2e_send Left
 e2e_wait_at 60 3 "806-870"
-for item in 2 3 4 5 6 7 8 9 10; do down_to 8 $((item + 2)); done
+for item in 2 3 4 5 6 7 8 9 10; do e2e_down_to 8 $((item + 2)); done
 e2e_send Right
 e2e_wait_at 59 12 " YES "
 e2e_send N
@@ -56,11 +50,11 @@ e2e_wait_style 57 5 0 7 0
 e2e_type "3"
 e2e_send Enter
 e2e_wait_at 56 5 " 3  "
-for row in 6 7 8 9 10 11 12 13; do down_to 16 "$row"; done
+for row in 6 7 8 9 10 11 12 13; do e2e_down_to 16 "$row"; done
 e2e_send Right
 e2e_wait_at 56 13 " YES "
-down_to 16 14
-down_to 16 15
+e2e_down_to 16 14
+e2e_down_to 16 15
 e2e_send Right
 e2e_wait_at 56 15 " YES "
 
@@ -71,8 +65,8 @@ e2e_wait_at 11 5 " PTT ID"
 e2e_expect_at 1 1 "VKD-600 PROGRAMMING"
 e2e_expect_at 56 6 " ON BEGIN         "
 e2e_wait_style 15 6 0 7 0
-down_to 15 7
-down_to 15 10
+e2e_down_to 15 7
+e2e_down_to 15 10
 e2e_send Right
 e2e_wait_at 56 10 " USER MODE  1   "
 e2e_send N
@@ -90,7 +84,7 @@ e2e_wait_at 10 10 " SCAN ENABLE"
 e2e_send N
 e2e_wait_at 10 15 " PTT ID / SEL CALL ENCODE (Q171, Q172 or Q173)"
 e2e_wait_style 10 11 0 7 0
-for row in 12 14 16; do down_to 10 "$row"; done
+for row in 12 14 16; do e2e_down_to 10 "$row"; done
 e2e_expect_at 10 16 " MODE SLAVED PTT ID / SEL CALL ENCODE......."
 e2e_expect_at 59 16 " OFF "
 e2e_send Right

@@ -98,10 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
         // be read as more indexing bits.
         LayoutCase{
             "WalkPastTheSixteenSlots", {15, 0x0005}, {13, 0x0003}, {14, 16, 0}, {15, 0x0005}},
-        // More indexing bits than the count allows: the count stops at one
-        // key and the bits past it are not stored again.
-        LayoutCase{"MoreBitsThanTheCount", {1, 0x0015}, {0, 0x0007}, {1, 2, 0}, {1, 0x0001}},
-        LayoutCase{"AllBitsAndCountZero", {0, 0xFFFF}, {0, 0x00FF}, {1, 2, 0}, {1, 0x0001}}),
+        // More indexing bits than the count allows: the slots hold one key
+        // and the bits past them are not stored again.
+        LayoutCase{"MoreBitsThanTheCount", {1, 0x0015}, {0, 0x0001}, {1, 2, 0}, {1, 0x0001}},
+        LayoutCase{"AllBitsAndCountZero", {0, 0xFFFF}, {0, 0x0001}, {1, 2, 0}, {1, 0x0001}},
+        // A bit past the slots in use marks no key: the eight keys stay.
+        LayoutCase{"BitPastTheSlotsInUse", {7, 0x0400}, {7, 0x0000}, {8, 8, 0}, {7, 0x0000}},
+        // A bit on the second slot of an indexing key marks no key either:
+        // slots 0-1, 2 and 3 are three keys.
+        LayoutCase{"BitOnASecondSlot", {3, 0x0003}, {2, 0x0001}, {3, 4, 0}, {3, 0x0001}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 TEST(AdvancedKeyTable, LoadingAnInconsistentTableKeepsTheHighNibble) {

@@ -411,10 +411,15 @@ TEST_F(AdvancedEncryptionTest, ViewOnlyAfterModeEditingBegan) {
   // One MYSTRALINE key, key 2 indexing, key 3 single (slots 0, 1-2, 3).
   WithMystraline(false);
   StoreTable(3, 0x0002);
+  plug.Byte(kXlByte) |= 0x10;  // XL encryption off, its scan squelch bit set
   mode_edit_started = true;
-  const CodePlug before = plug;
+  CodePlug before = plug;
   const std::string keys = kDown + kRight + kLeft + kUp + "\r";
   TestHost& t = RunEditor(keys + "N" + keys + kRight + "N");
+  // Opening the system screen still clears the section's XL scan squelch
+  // bit and sets its level code to 8; no key changes anything.
+  before.Byte(kXlByte) &= static_cast<uint8_t>(~0x10);
+  before.Byte(kLevelByte) = static_cast<uint8_t>((before.Byte(kLevelByte) & 0xF0) | 0x08);
   EXPECT_EQ(plug.image, before.image);
   EXPECT_EQ(plug.EncryptionBoardImage, before.EncryptionBoardImage);
   const std::vector<host::TextScreen>& shots = t.terminal.Snapshots();

@@ -154,8 +154,8 @@ TEST_F(Vkd600Test, FormsFromTheDefaults) {
       {Shown::DA,
        0x00,
        "",
-       {{16, 5, " FLEET.................................", " 1  "},
-        {16, 6, " GROUP.................................", " 1   "},
+       {{16, 5, " FLEET.................................", " 1 "},
+        {16, 6, " GROUP.................................", " 1 "},
         {16, 7, " UNIT ID...............................", " 1    "},
         {16, 8, " SYSTEM DELAY..........................", " 500 mS  "},
         {16, 9, " SEL CALL DECODE.......................", " NO  "},
@@ -165,7 +165,7 @@ TEST_F(Vkd600Test, FormsFromTheDefaults) {
         {16, 13, " PTT ID / EMERGENCY ALERT..............", " NO  "},
         {16, 14, " STATUS WITH PTT ID....................", " NO  "},
         {16, 15, " MODE SLAVED PTT ID / SEL CALL ENCODE..", " NO  "},
-        {16, 16, " NUMBER OF UNIT NAMES..................", " 0  "}}},
+        {16, 16, " NUMBER OF UNIT NAMES..................", " 0 "}}},
       {Shown::DB,
        0x08,
        "N",
@@ -619,6 +619,49 @@ TEST_F(Vkd600Test, IdentityFromAnyImageIsShownByArithmetic) {
     EXPECT_EQ(t.Text(kValueColumn, 6, 5), " 4   ");
     EXPECT_EQ(plug.Byte(kSection + 4), (c.fleet & 0x80) | 0x03);
     EXPECT_EQ(plug.Byte(kSection + 6), c.unit_high) << "shown, not repaired";
+  }
+}
+
+// The identity and the number of unit names take as many columns as their
+// digits: the highlight covers the text and no blank beyond it, also once
+// a wider number from an image has been typed over.
+TEST_F(Vkd600Test, IdentityValuesAreHighlightedToTheirTextsWidth) {
+  struct Case {
+    const char* name;
+    Bytes before;
+    int item;
+    std::string keys;  // on the item
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"fleet 1", {}, 1, "", " 1 "},
+      {"group 1", {}, 2, "", " 1 "},
+      {"group 42", {{5, 0x42}}, 2, "", " 42 "},
+      {"unit ID 1", {}, 3, "", " 1    "},
+      {"unit ID 1234", {{6, 0x12}, {7, 0x34}}, 3, "", " 1234 "},
+      {"unit ID from nibbles", {{6, 0xFF}, {7, 0xFF}}, 3, "", " 16665 "},
+      {"unit names 0", {}, 12, "", " 0 "},
+      {"unit names 63", {{12, 63}}, 12, "", " 63 "},
+      {"fleet typed over 85", {{4, 0xFF}}, 1, "63\r", " 3 "},
+      {"group typed over 165", {{5, 0xFF}}, 2, "64\r", " 4 "},
+      {"unit ID typed over 16665", {{6, 0xFF}, {7, 0xFF}}, 3, "67\r", " 7    "},
+      {"unit names typed over 12", {{12, 12}}, 12, "65\r", " 5 "},
+  };
+  for (const Case& c : cases) {
+    SelectOption();
+    Set(c.before);
+    const std::string keys = Down(c.item - 1) + c.keys;
+    TestHost& t = Run(Signalling600Editor, keys + kLeave);
+    const host::TextScreen& s = t.terminal.Snapshots().at(keys.size());
+    const int row = c.item + 4;
+    const int width = static_cast<int>(c.shown.size());
+    EXPECT_EQ(s.TextAt(kValueColumn, row, width + 2), std::string(c.shown) + "  ") << c.name;
+    for (int column = kValueColumn; column < kValueColumn + width; ++column) {
+      EXPECT_TRUE(HighlightedAt(s, column, row)) << c.name << " column " << column;
+    }
+    for (int column = kValueColumn + width; column < kValueColumn + width + 2; ++column) {
+      EXPECT_FALSE(HighlightedAt(s, column, row)) << c.name << " column " << column;
+    }
   }
 }
 

@@ -587,6 +587,51 @@ TEST_F(VrsTest, ASlotWithoutANameIsMadeOneToProgram) {
   EXPECT_EQ(plug.Byte(kSection + kSlot1), kZz);
 }
 
+// A slot holding a tone's code without the slot marker reads as that tone;
+// it is kept with the marker, and the rules compare it as the tone shown.
+TEST_F(VrsTest, ASlotWithoutTheMarkerIsTheToneItShows) {
+  struct Case {
+    const char* name;
+    Bytes before;
+    int column, row;  // where the slot's code is shown
+    std::string_view shown;
+    std::string_view refused;  // as the second screen is first left
+    std::string keys;          // then, to make the codes hold, and N
+    Bytes after;
+  };
+  const Case cases[] = {
+      {"access PL as the PL transmit code",
+       {{kSwitches, 0x81}, {kTxCode, 0x3F}, {kSlot1, 0x3F}},
+       53,
+       11,
+       " XZ ",
+       kDuplicate,
+       "66\rN",  // the type made CSQ
+       {{kSlot1, kXz}}},
+      {"two mode steering codes alike",
+       {{kSteering, 0x01}, {kSlot1, 0x3F}, {kSlot1 + 1, kXz}},
+       37,
+       14,
+       "     XZ      ",
+       kDuplicate,
+       "224N",  // one mode steering
+       {{kSteering, 0x01}, {kSlot1, kXz}}},
+      {"alone", {{kSlot1, 0x37}}, 53, 11, " ZZ ", "", "", {{kSlot1, kZz}}},
+  };
+  for (const Case& c : cases) {
+    Use(kDefaults, c.before);
+    TestHost& t = Run(VrsEditor, "NN" + c.keys);
+    const host::TextScreen& second = t.terminal.Snapshots().at(1);
+    EXPECT_EQ(second.TextAt(c.column, c.row, static_cast<int>(c.shown.size())), c.shown) << c.name;
+    if (!c.refused.empty()) {
+      ASSERT_GT(t.terminal.Snapshots().size(), 2u) << c.name << ": left at once";
+      EXPECT_EQ(Trim(t.terminal.Snapshots().at(2).RowText(25)), c.refused) << c.name;
+    }
+    EXPECT_EQ(Now(), With(kDefaults, c.after)) << c.name;
+    EXPECT_EQ(t.terminal.KeysTaken(), 2 + c.keys.size()) << c.name;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The codes' rules, and the second screen until they hold.
 

@@ -223,9 +223,17 @@ KeyScript RadioWayOut(const host::TextScreen& s) {
   // (and, when what was typed is refused, a 1 and Enter) ends it first, and
   // on the screen itself those keys only move the cursor.
   if (s.TextAt(65, 1, 11) == "H  for help") return KeyScript("\r1\rN");
-  // The screens with "H for Help" (single tone, DTMF): the same; a DTMF
-  // digit string entry takes the 1 too.
-  if (s.TextAt(65, 1, 10) == "H for Help") return KeyScript("\r1\rN");
+  // The screens with "H for Help" (single tone, DTMF, the 1200-series):
+  // the same (a DTMF digit string entry takes the 1 too), except that the
+  // VKD1200 page screen refuses N while fleet and group mode are equal and
+  // then stands on fleet mode; the fleet/group call above it is stepped on
+  // towards DISABLED, which frees both modes.
+  if (s.TextAt(65, 1, 10) == "H for Help") {
+    if (ScreenShows(s, "Fleet Mode Can Not Be the Same as the Group Mode.")) {
+      return KeyScript("8") + Right() + "N";
+    }
+    return KeyScript("\r1\rN");
+  }
   // A mode editor's screen: Q.
   if (s.TextAt(35, 1, 12) == "USER MODE : " || s.TextAt(30, 1, 14) == "OPTION MODE : ") return "Q";
   if (ScreenShows(s, "Press  N  to return") || ScreenShows(s, "Press N to return")) return "N";
@@ -242,7 +250,7 @@ const KeyScript kLoad = kLoadOnly + kConfirmConfiguration;
 const KeyScript kRead = kReadOnly + kConfirmConfiguration;
 
 // The SYSTEM MENU lines whose option screens are built.
-constexpr int kOptionScreenLines[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 14};
+constexpr int kOptionScreenLines[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
 // Runs SYSTEM MENU line n.
 KeyScript Line(int n) {
