@@ -328,6 +328,14 @@ bool PrinterReady(host::Printer& printer) {
   return printer.Status() == host::kPrinterReadyStatus;
 }
 
+void ShowPrintingScreen(host::Console& console) {
+  console.Clear();
+  console.SetForeground(kWhite);
+  console.WriteAt(36, 12, "PRINTING");
+  console.WriteAt(28, 14, "Press  A  to abort print");
+  console.Present();
+}
+
 void HideCursor(host::Console& console) {
   console.SetCursorVisible(false);
 }

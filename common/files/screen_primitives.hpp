@@ -94,6 +94,9 @@ void Beep(host::Console& console);
 // Sets abort when A was pressed; never waits.
 void CheckAbortKey(host::Console& console, bool& abort);
 bool PrinterReady(host::Printer& printer);
+// The screen a printed report runs under: a cleared screen with "PRINTING"
+// and the abort hint in white.
+void ShowPrintingScreen(host::Console& console);
 
 void HideCursor(host::Console& console);
 void ShowCursor(host::Console& console);

@@ -44,11 +44,7 @@ bool PrintOut(ControlHeadProgram& program) {
   }
   ShowError(console, " ");
   ConfirmRadioDescription(console, program.image.RadioDescription);
-  console.Clear();
-  console.SetForeground(kWhite);
-  console.WriteAt(36, 12, "PRINTING");
-  console.WriteAt(28, 14, "Press  A  to abort print");
-  console.Present();
+  ShowPrintingScreen(console);
   PrintControlHead(program.host, program.image, program.UnitSelection);
   NormalVideo(console);
   // A print command that fails has printed nothing: say so here, where the

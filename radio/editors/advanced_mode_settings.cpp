@@ -153,6 +153,78 @@ constexpr CursorRow kCursor[] = {
      [](const Conditions& c) { return c.Top(); }},
 };
 
+// A value as the screen shows it or as the data printout words it (which
+// spells the MYSTRALINE words out and names the default key and operator-
+// select multikey whatever the key table holds).
+struct ModeValueWords {
+  std::string_view screen;
+  std::string_view printout;
+};
+std::string Words(const ModeValueWords& words, ValueFor where) {
+  return std::string(where == ValueFor::Screen ? words.screen : words.printout);
+}
+constexpr ModeValueWords kNotApplicableWords = {kNotApplicable, "N/A"};
+constexpr ModeValueWords kWideNotApplicableWords = {kWideNotApplicable, "N/A"};
+constexpr ModeValueWords kOnWords = {" ON  ", "ON"};
+constexpr ModeValueWords kOffWords = {" OFF ", "OFF"};
+
+std::string AdvancedModeValueText(const Conditions& c, uint8_t flags, int key_index, int item,
+                                  ValueFor where) {
+  const bool printout = where == ValueFor::Printout;
+  const bool keys_to_choose = c.keys > c.mystraline_keys;
+  const auto set = [&](uint8_t bit) { return (flags & bit) != 0; };
+  switch (item) {
+    case kZcrItem:
+      if (!c.ZcrShown()) return Words({" N/A    ", "N/A"}, where);
+      return set(kZcrCode2) ? Words({" CODE 2 ", "CODE 2"}, where)
+                            : Words({" CODE 1 ", "CODE 1"}, where);
+    case kXlSelectItem:
+      if (!c.xl) return std::string(kNotApplicable);
+      return Words(set(kXlSelectOff) ? kOffWords : kOnWords, where);
+    case kDefaultKeyItem:
+      if (!keys_to_choose && !printout) return std::string(kNotApplicable);
+      return Words({" KEY ", "KEY "}, where) + RightAligned(key_index + 1, 2) +
+             (printout ? "" : " ");
+    case kMultikeyItem:
+      if (c.keys <= 1 && !printout) return std::string(kNotApplicable);
+      return Words(set(kMultikeyOff) ? kOffWords : kOnWords, where);
+    case kSlavedItem:
+      return Words(c.slaved ? kOnWords : kOffWords, where);
+    case kSlavedToItem:
+      if (!c.slaved) return Words(kWideNotApplicableWords, where);
+      if (c.mystraline) {
+        return c.coded ? Words({" MYST     ", "MYSTRALINE"}, where)
+                       : Words({" NON-MYST ", "NON-MYSTRALINE"}, where);
+      }
+      return c.coded ? Words({" CODED    ", "CODED"}, where)
+                     : Words({" CLEAR    ", "CLEAR"}, where);
+    case kMystralineOffItem:
+      if (!c.mystraline || (c.slaved && c.coded)) return Words(kWideNotApplicableWords, where);
+      return set(kMystralineOffNonMystraline) ? Words({" NON-MYST ", "NON-MYSTRALINE"}, where)
+                                              : Words({" CLEAR    ", "CLEAR"}, where);
+    case kMystralineKeyItem:
+      if (!c.mystraline) return Words(kNotApplicableWords, where);
+      return set(kMystralineKey2) ? Words({" KEY 2 ", "KEY 2"}, where)
+                                  : Words({" KEY 1 ", "KEY 1"}, where);
+    default:
+      return {};
+  }
+}
+
+// What the mode's values depend on, from the code plug and the counts.
+Conditions ConditionsOf(const CodePlug& plug, uint8_t flags, const KeyTableCounts& counts) {
+  const uint8_t switches = plug.EncryptionBoardImage[map::AdvancedSwitchByte];
+  return {
+      (plug.Byte(kXlByte) & kXlEncryption) != 0,
+      (switches & kHousing) != 0,
+      (switches & kMystralineOption) != 0,
+      (flags & kSlavedTransmit) != 0,
+      (flags & kSlavedToCoded) != 0,
+      counts.KeyCount,
+      counts.MystralineKeyCount,
+  };
+}
+
 class AdvancedModeScreen : public ModeScreen {
  public:
   AdvancedModeScreen(OptionContext& context, int mode, const ModeScreenLayout& layout,
@@ -190,18 +262,7 @@ class AdvancedModeScreen : public ModeScreen {
     WriteAdvancedModeValue(Plug(), mode_, value);
   }
 
-  Conditions Now() const {
-    const uint8_t switches = Plug().EncryptionBoardImage[map::AdvancedSwitchByte];
-    return {
-        (Plug().Byte(kXlByte) & kXlEncryption) != 0,
-        (switches & kHousing) != 0,
-        (switches & kMystralineOption) != 0,
-        FlagSet(kSlavedTransmit),
-        FlagSet(kSlavedToCoded),
-        counts_.KeyCount,
-        counts_.MystralineKeyCount,
-    };
-  }
+  Conditions Now() const { return ConditionsOf(Plug(), Flags(), counts_); }
 
   int ItemCount() const override { return kItems; }
   bool ItemShown(int item) const override { return item != kHeading; }
@@ -215,36 +276,7 @@ class AdvancedModeScreen : public ModeScreen {
   }
 
   std::string ValueText(int item) const {
-    const Conditions c = Now();
-    const bool keys_to_choose = c.keys > c.mystraline_keys;
-    switch (item) {
-      case kZcrItem:
-        if (!c.ZcrShown()) return " N/A    ";
-        return FlagSet(kZcrCode2) ? " CODE 2 " : " CODE 1 ";
-      case kXlSelectItem:
-        if (!c.xl) return std::string(kNotApplicable);
-        return FlagSet(kXlSelectOff) ? " OFF " : " ON  ";
-      case kDefaultKeyItem:
-        if (!keys_to_choose) return std::string(kNotApplicable);
-        return " KEY " + RightAligned(index_ + 1, 2) + " ";
-      case kMultikeyItem:
-        if (c.keys <= 1) return std::string(kNotApplicable);
-        return FlagSet(kMultikeyOff) ? " OFF " : " ON  ";
-      case kSlavedItem:
-        return c.slaved ? " ON  " : " OFF ";
-      case kSlavedToItem:
-        if (!c.slaved) return std::string(kWideNotApplicable);
-        if (c.mystraline) return c.coded ? " MYST     " : " NON-MYST ";
-        return c.coded ? " CODED    " : " CLEAR    ";
-      case kMystralineOffItem:
-        if (!c.mystraline || (c.slaved && c.coded)) return std::string(kWideNotApplicable);
-        return FlagSet(kMystralineOffNonMystraline) ? " NON-MYST " : " CLEAR    ";
-      case kMystralineKeyItem:
-        if (!c.mystraline) return std::string(kNotApplicable);
-        return FlagSet(kMystralineKey2) ? " KEY 2 " : " KEY 1 ";
-      default:
-        return {};
-    }
+    return AdvancedModeValueText(Now(), Flags(), index_, item, ValueFor::Screen);
   }
 
   void DrawItem(int item) override {
@@ -355,4 +387,26 @@ KeyClass AdvancedModeSettings(OptionContext& context, int mode, const ModeScreen
     StoreKeyTable(plug);
   }
   return key;
+}
+
+ReportRows AdvancedModeReportRows(const CodePlug& plug, int mode) {
+  CodePlug working = plug;
+  LoadKeyTable(working);
+  const KeyTableCounts counts = NormaliseKeyTable(working);
+  const AdvancedModeValue value = ReadAdvancedModeValue(plug, mode);
+  const Conditions c = ConditionsOf(plug, value.flags, counts);
+  const int index = ModeKeyToIndex(plug, value.default_key);
+  const auto text = [&](int item) {
+    return AdvancedModeValueText(c, value.flags, index, item, ValueFor::Printout);
+  };
+  return {
+      {"ZCR CODE SELECT", text(kZcrItem)},
+      {"XL SELECT", text(kXlSelectItem)},
+      {"NON-MYSTRALINE DEFAULT KEY", text(kDefaultKeyItem)},
+      {"OPERATOR-SELECT MULTIKEY", text(kMultikeyItem)},
+      {"SLAVED TRANSMIT", text(kSlavedItem)},
+      {"     TRANSMIT SLAVED TO", text(kSlavedToItem)},
+      {"MYSTRALINE OFF TRANSMIT", text(kMystralineOffItem)},
+      {"MYSTRALINE DEFAULT KEY", text(kMystralineKeyItem)},
+  };
 }

@@ -13,3 +13,9 @@
 // at once, with nothing shown or changed, when advanced encryption is not
 // installed. On leaving, the mode's default key is a slot number again.
 KeyClass AdvancedModeSettings(OptionContext& context, int mode, const ModeScreenLayout& layout);
+
+// A user mode's advanced encryption settings as the data printout's
+// per-mode page lists them, decoded as this screen decodes them; the
+// default key as its key number, read from the key table as the radio holds
+// it.
+ReportRows AdvancedModeReportRows(const CodePlug& plug, int mode);

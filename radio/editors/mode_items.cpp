@@ -198,6 +198,67 @@ void ModeSettingsList::ChangeItem(int item, bool increment) {
   }
 }
 
+namespace {
+
+// The mode blocks' value texts, by the stored value.
+constexpr std::array<std::string_view, 4> kMplReportTexts = {"    OFF", "    TX ", "    RX ",
+                                                             "    TX & RX"};
+constexpr std::array<std::string_view, 4> kExtenderReportTexts = {"    NO", "    OPERATOR SELECT",
+                                                                  "    YES", "    OPERATOR SELECT"};
+constexpr std::string_view kExtenderReportElsewhere = "    N/A";
+// Value 1 prints no value, as the screens show none.
+constexpr std::array<std::string_view, 4> kUnmuteReportTexts = {"    STD/STD", "", "    AND/STD",
+                                                                "    AND/OR"};
+constexpr std::string_view kReportIndent = "    ";
+
+}  // namespace
+
+std::string ModeItemReportValue(const CodePlug& plug, const CodeTables& codes, int mode,
+                                ModeItem item) {
+  const auto bits = [&](ModeBits field) {
+    return static_cast<size_t>(ReadModeBits(plug, mode, field));
+  };
+  const auto frequency = [&](int field, Direction direction) {
+    return "   " + FrequencyText(plug, FrequencyDestination::Printer, direction,
+                                 ReadModeFrequency(plug, mode, field))
+                       .text;
+  };
+  const auto code = [&](Direction direction) {
+    const CodeWord word = ModeCodes(plug, mode).For(direction);
+    return std::string(kReportIndent) + CodeText(codes, word.high, word.low, direction);
+  };
+  switch (item) {
+    case ModeItem::TransmitFrequency:
+      return frequency(map::ModeTxFrequency, Direction::Transmit);
+    case ModeItem::ReceiveFrequency:
+      return frequency(map::ModeRxFrequency, Direction::Receive);
+    case ModeItem::AlternateFrequency:
+      return frequency(map::ModeAltTxFrequency, Direction::Transmit);
+    case ModeItem::TimeOutTimer: {
+      const int timer = ReadModeBits(plug, mode, ModeFields::TimeOutTimer);
+      return timer == 0 ? "    OFF" : std::string(kReportIndent) + TimerMinutes(timer);
+    }
+    case ModeItem::PttAllowed:
+      return std::string(kReportIndent) +
+             std::string(ReportYesNo(bits(ModeFields::TransmitInhibit) == 0));
+    case ModeItem::TransmitCode:
+      return code(Direction::Transmit);
+    case ModeItem::ReceiveCode:
+      return code(Direction::Receive);
+    case ModeItem::OperatorMpl:
+      return std::string(kMplReportTexts[bits(ModeFields::OperatorMpl)]);
+    case ModeItem::ReverseBurst:
+      return std::string(kReportIndent) +
+             std::string(ReportYesNo(bits(ModeFields::ReverseBurst) != 0));
+    case ModeItem::Extender:
+      return std::string(plug.BandIndex == 1 ? kExtenderReportTexts[bits(ModeFields::Extender)]
+                                             : kExtenderReportElsewhere);
+    case ModeItem::UnmuteMuteType:
+      return std::string(kUnmuteReportTexts[bits(ModeFields::UnmuteMuteType)]);
+  }
+  return {};
+}
+
 bool ShowModeFrequency(host::Console& console, const CodePlug& plug, int mode, int field,
                        Direction direction, int column, int row) {
   return ShowFrequency(console, plug, direction, column, row, ReadModeFrequency(plug, mode, field));
@@ -217,13 +278,17 @@ void EnterModeFrequency(OptionContext& context, int mode, int field, Direction d
   WriteModeFrequency(context.plug, mode, field, value);
 }
 
-std::string TimerText(int timer) {
-  if (timer == 0) return " OFF           ";
+std::string TimerMinutes(int timer) {
   // timer x 5 / 60 minutes, in hundredths, rounded (no value falls on a half).
   const int hundredths = (timer * 100 + 6) / 12;
   char text[32];
-  std::snprintf(text, sizeof text, " %2d.%02d minutes ", hundredths / 100, hundredths % 100);
+  std::snprintf(text, sizeof text, "%2d.%02d", hundredths / 100, hundredths % 100);
   return text;
+}
+
+std::string TimerText(int timer) {
+  if (timer == 0) return " OFF           ";
+  return " " + TimerMinutes(timer) + " minutes ";
 }
 
 void StepTimer(CodePlug& plug, int mode, bool increment) {

@@ -142,6 +142,13 @@ bool ModeFrequencyShown(const CodePlug& plug, int mode, int field, Direction dir
 void EnterModeFrequency(OptionContext& context, int mode, int field, Direction direction,
                         int column, int row);
 
+// A mode setting's value as the data printout's mode blocks print it after
+// the label's "|": the same fields the screens show, in the report's words.
+std::string ModeItemReportValue(const CodePlug& plug, const CodeTables& codes, int mode,
+                                ModeItem item);
+
+// The time-out timer's minutes with 2 decimals in 5 characters.
+std::string TimerMinutes(int timer);
 // The time-out timer (ModeTimerByte bits 6-0, units of 5 seconds):
 // " OFF           " for 0, else the minutes with 2 decimals in 5
 // characters between a blank and " minutes ".

@@ -26,26 +26,39 @@ enum class Kind { Heading, HomeMode, Volume, Flag, Squelch, Ignition, HangTime }
 struct Item {
   std::string_view label;
   Kind kind;
-  int offset = 0;  // the header byte
-  int bit = 0;     // for flags
+  int offset = 0;                   // the header byte
+  int bit = 0;                      // for flags
+  std::string_view report_label{};  // on the data printout
 };
 
 constexpr std::array<Item, kItems> kItemTable = {{
     {"RADIO                                      ", Kind::Heading},
-    {" HOME MODE.............................", Kind::HomeMode, map::HomeMode},
-    {" MINIMUM ALERT TONE VOLUME LEVEL.......", Kind::Volume, map::AlertVolumeByte},
-    {" ALERT TONE ON VOLUME CHANGE...........", Kind::Flag, map::AlertToneFlags, 4},
-    {" DEFAULT SQUELCH SETTING...............", Kind::Squelch, map::DefaultSquelch},
-    {" MODE CHANGE ALERT TONE................", Kind::Flag, map::AlertToneFlags, 0},
-    {" INVALID TX MODE ALERT TONE............", Kind::Flag, map::AlertToneFlags, 3},
-    {" IGNITION SENSE FOR TRANSMITTER........", Kind::Ignition, map::RadioFlags},
+    {" HOME MODE.............................", Kind::HomeMode, map::HomeMode, 0, "  HOME MODE"},
+    {" MINIMUM ALERT TONE VOLUME LEVEL.......", Kind::Volume, map::AlertVolumeByte, 0,
+     "  MINIMUM ALERT TONE VOLUME LEVEL"},
+    {" ALERT TONE ON VOLUME CHANGE...........", Kind::Flag, map::AlertToneFlags, 4,
+     "  ALERT TONE ON VOLUME CHANGE"},
+    {" DEFAULT SQUELCH SETTING...............", Kind::Squelch, map::DefaultSquelch, 0,
+     "  DEFAULT SQUELCH SETTING"},
+    {" MODE CHANGE ALERT TONE................", Kind::Flag, map::AlertToneFlags, 0,
+     "  MODE CHANGE ALERT TONE"},
+    {" INVALID TX MODE ALERT TONE............", Kind::Flag, map::AlertToneFlags, 3,
+     "  INVALID TX MODE ALERT TONE"},
+    {" IGNITION SENSE FOR TRANSMITTER........", Kind::Ignition, map::RadioFlags, 0,
+     "  IGNITION SENSE FOR TRANSMITTER"},
     {"SCAN                                       ", Kind::Heading},
-    {" NUISANCE CHANNEL DELETE...............", Kind::Flag, map::RadioFlags, 4},
-    {" DYNAMIC PRIORITY ASSIGNMENT...........", Kind::Flag, map::RadioFlags, 3},
-    {" ALERT TONE ON ACTIVE PRIORITY 1.......", Kind::Flag, map::AlertToneFlags, 2},
-    {" ALERT TONE ON ACTIVE PRIORITY 2.......", Kind::Flag, map::AlertToneFlags, 1},
-    {" SCAN RECEIVE HANG TIME................", Kind::HangTime, map::ScanRxHangTime},
-    {" SCAN TRANSMIT HANG TIME...............", Kind::HangTime, map::ScanTxHangTime},
+    {" NUISANCE CHANNEL DELETE...............", Kind::Flag, map::RadioFlags, 4,
+     "  NUISANCE CHANNEL DELETE"},
+    {" DYNAMIC PRIORITY ASSIGNMENT...........", Kind::Flag, map::RadioFlags, 3,
+     "  DYNAMIC PRIORITY ASSIGNMENT"},
+    {" ALERT TONE ON ACTIVE PRIORITY 1.......", Kind::Flag, map::AlertToneFlags, 2,
+     "  ALERT TONE ON ACTIVE PRIORITY 1"},
+    {" ALERT TONE ON ACTIVE PRIORITY 2.......", Kind::Flag, map::AlertToneFlags, 1,
+     "  ALERT TONE ON ACTIVE PRIORITY 2"},
+    {" SCAN RECEIVE HANG TIME................", Kind::HangTime, map::ScanRxHangTime, 0,
+     "  SCAN RECEIVE HANG TIME"},
+    {" SCAN TRANSMIT HANG TIME...............", Kind::HangTime, map::ScanTxHangTime, 0,
+     "  SCAN TRANSMIT HANG TIME"},
 }};
 
 // The ignition sense settings in their stepping order, as RadioFlags bits
@@ -54,6 +67,8 @@ constexpr int kIgnitionMask = 0x06;
 constexpr std::array<uint8_t, 3> kIgnitionOrder = {0, 4, 2};
 constexpr std::array<std::string_view, 3> kIgnitionTexts = {
     " UNIHIBITED       ", " PTT INHIBIT      ", " ALL TX INHIBITED "};
+constexpr std::array<std::string_view, 3> kIgnitionReportTexts = {
+    "UNIHIBITED      ", "PTT INHIBIT     ", "ALL TX INHIBITED"};
 
 int IgnitionIndex(uint8_t flags) {
   switch (flags & kIgnitionMask) {
@@ -82,11 +97,34 @@ std::string NumberText(uint8_t value) {
 }
 
 // A hang time byte in steps of 0.3 s, written 4 wide with one decimal:
-// the tenths are value * 3, computed in integers.
-std::string HangTimeText(uint8_t value) {
+// the tenths are value * 3, computed in integers. The printout has no
+// blank before it.
+std::string HangTimeText(uint8_t value, ValueFor where) {
   const int tenths = value * 3;
   std::string number = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-  return " " + std::string(4 - std::min<size_t>(4, number.size()), ' ') + number + " seconds ";
+  return (where == ValueFor::Screen ? " " : "") +
+         std::string(4 - std::min<size_t>(4, number.size()), ' ') + number + " seconds ";
+}
+
+// An item's value on the data printout.
+std::string ReportValue(const Item& item, uint8_t value) {
+  switch (item.kind) {
+    case Kind::HomeMode:
+      return std::to_string(value);
+    case Kind::Volume:
+      return std::to_string(value) + "  ";
+    case Kind::Flag:
+      return std::string(ReportYesNo((value >> item.bit) & 1));
+    case Kind::Squelch:
+      return std::to_string(value & 0x07);
+    case Kind::Ignition:
+      return std::string(kIgnitionReportTexts[static_cast<size_t>(IgnitionIndex(value))]);
+    case Kind::HangTime:
+      return HangTimeText(value, ValueFor::Printout);
+    case Kind::Heading:
+      break;
+  }
+  return {};
 }
 
 class RadioSettingsScreen : public ItemList {
@@ -122,7 +160,7 @@ class RadioSettingsScreen : public ItemList {
       case Kind::Ignition:
         return std::string(kIgnitionTexts[static_cast<size_t>(IgnitionIndex(value))]);
       case Kind::HangTime:
-        return HangTimeText(value);
+        return HangTimeText(value, ValueFor::Screen);
       case Kind::Heading:
         break;
     }
@@ -192,4 +230,15 @@ class RadioSettingsScreen : public ItemList {
 void RadioSettingsEditor(OptionContext& context) {
   RadioSettingsScreen screen(context);
   screen.Run(2);
+}
+
+RadioSettingsReport RadioSettingsReportRows(const CodePlug& plug) {
+  RadioSettingsReport report;
+  for (int n = 1; n <= kItems; ++n) {
+    const Item& item = kItemTable[static_cast<size_t>(n - 1)];
+    if (item.kind == Kind::Heading) continue;
+    ReportRows& rows = n < kScanHeading ? report.radio : report.scan;
+    rows.push_back({std::string(item.report_label), ReportValue(item, plug.Byte(item.offset))});
+  }
+  return report;
 }

@@ -7,3 +7,11 @@
 
 // Runs the screen until N; every change is written into the image at once.
 void RadioSettingsEditor(OptionContext& context);
+
+// The screen's settings as the data printout's system information lists
+// them: the RADIO rows (home mode .. ignition sense) and the SCAN rows.
+struct RadioSettingsReport {
+  ReportRows radio;
+  ReportRows scan;
+};
+RadioSettingsReport RadioSettingsReportRows(const CodePlug& plug);

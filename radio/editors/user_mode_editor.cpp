@@ -165,6 +165,18 @@ class ScanSettingsScreen : public ModeScreen {
   }
 };
 
+// The scan settings in the words of the data printout's user mode block.
+constexpr std::string_view kReportOperatorSelect = "    OPERATOR SELECT";
+constexpr std::array<std::string_view, 4> kScanReportTexts = {"    OFF", kReportOperatorSelect,
+                                                              "     ON", kReportOperatorSelect};
+constexpr std::array<std::string_view, 4> kTalkbackReportTexts = {
+    "    OFF             ", "    OFF             ", "    ON              ", "    OPERATOR SELECT "};
+
+std::string PriorityReportText(bool operator_select, int mode) {
+  if (operator_select) return std::string(kReportOperatorSelect);
+  return mode == 0 ? "    ----" : "    " + RightAligned(mode, 2);
+}
+
 // Screen 3: the per-mode values of the mode-slaved option settings, under
 // a heading per option family.
 class SlavedSettingsScreen : public ModeScreen {
@@ -247,4 +259,19 @@ void UserModeEditor(OptionContext& context) {
         break;
     }
   }
+}
+
+ReportRows UserModeScanReportRows(const CodePlug& plug, int mode) {
+  const auto bits = [&](ModeBits field) {
+    return static_cast<size_t>(ReadModeBits(plug, mode, field));
+  };
+  const ScanPlan plan = ReadScanPlan(plug, mode);
+  return {
+      {"SCAN                  |", std::string(kScanReportTexts[bits(ModeFields::ScanEnable)])},
+      {"  SCAN SQUELCH        |", bits(ModeFields::ScanSquelch) ? "    CODED" : "    CSQ  "},
+      {"  TALKBACK SCAN       |",
+       std::string(kTalkbackReportTexts[bits(ModeFields::TalkbackScan)])},
+      {"  PRIORITY ONE MODE   |", PriorityReportText(plan.PriorityOneSelect, plan.PriorityOne)},
+      {"  PRIORITY TWO MODE   |", PriorityReportText(plan.PriorityTwoSelect, plan.PriorityTwo)},
+  };
 }

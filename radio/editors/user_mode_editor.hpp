@@ -15,3 +15,8 @@ void UserModeEditor(OptionContext& context);
 // per-mode value when that option is installed; then every code list entry
 // that no mode uses any more is dropped.
 void CopyMode(OptionContext& context, int mode);
+
+// The scan rows of the data printout's user mode block, label ("|"
+// included) and value: scan, scan squelch, talkback scan and the two
+// priority modes. (The nonpriority list follows them in the block.)
+ReportRows UserModeScanReportRows(const CodePlug& plug, int mode);

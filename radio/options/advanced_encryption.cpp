@@ -555,7 +555,71 @@ class MultikeyScreen : public AdvancedScreen {
   }
 };
 
+// The key table as the radio holds it: walked on a copy from its stored
+// form, as the editor loads it.
+struct KeyTableView {
+  CodePlug working;
+  KeyTableCounts counts;
+};
+KeyTableView ViewKeyTable(const CodePlug& plug) {
+  KeyTableView view{plug, {}};
+  LoadKeyTable(view.working);
+  view.counts = NormaliseKeyTable(view.working);
+  return view;
+}
+
 }  // namespace
+
+ReportRows AdvancedEncryptionReportRows(const CodePlug& plug) {
+  const KeyTableView view = ViewKeyTable(plug);
+  const auto on = [&](const Flag& flag) { return IsSet(plug, flag); };
+  const auto yes_no = [](bool yes) { return std::string(ReportYesNo(yes)); };
+  const auto when = [](bool applies, std::string value) {
+    return applies ? value : std::string("N/A");
+  };
+  const bool mystraline = on(kMystraline);
+  const bool xl_scan = on(kXlEncryption) && on(kXlScanSquelch);
+  const int code = plug.EncryptionBoardImage[map::AdvancedScanSquelchByte] & 0x0F;
+  const auto level = std::find(kLevelCodes.begin(), kLevelCodes.end(), code);
+  const int level_number = level == kLevelCodes.end()
+                               ? kDefaultLevel
+                               : static_cast<int>(level - kLevelCodes.begin()) + 1;
+  const int delay = (plug.EncryptionBoardImage[map::AdvancedAlertByte] & kDelayMask) * kDelayUnit;
+  const bool non_mystraline_keys =
+      on(kNonMystralineKeys) && view.counts.KeyCount > view.counts.MystralineKeyCount;
+  return {
+      {"SYSTEM SECURITY MONITOR", yes_no(on(kSecurityMonitor))},
+      // The physical security housing, under the printout's own name.
+      {"DUAL HYBRID CAPABIITY", yes_no(on(kHousing))},
+      {"     MYSTRALINE OPTION (Q260)", when(on(kHousing), yes_no(mystraline))},
+      {"     OPERATOR-SELECT KEYS",
+       when(mystraline, non_mystraline_keys ? "NON-MYSTRALINE" : "MYSTRALINE")},
+      {"     NUMBER OF MYSTRALINE KEYS", when(mystraline, on(kTwoMystralineKeys) ? "2" : "1")},
+      {"OPERATOR-SELECTABLE INDEX", yes_no(on(kSelectableIndex))},
+      {"     ERASE OLD KEYS ON INDEX CHANGE?",
+       when(on(kSelectableIndex), yes_no(on(kEraseOldKeys)))},
+      {"DISPLAY KEY ON PTT", yes_no(!on(kNoKeyOnPtt))},
+      {"RECEIVE-CLEAR ALERT TONE", yes_no(on(kClearAlertTone))},
+      {"PROPER-CODE DETECT", yes_no(on(kProperCodeDetect))},
+      {"XL ENCRYPTION (q151,Q153 or Q154)", yes_no(on(kXlEncryption))},
+      {"     XL SCAN SQUELCH", when(on(kXlEncryption), yes_no(on(kXlScanSquelch)))},
+      {"     SCAN SQUELCH LEVEL SET", xl_scan ? " " + std::to_string(level_number) + " " : " N/A "},
+      {"ECHO CANCEL DELAY", " " + std::to_string(delay) + " milliSeconds"},
+  };
+}
+
+ReportRows AdvancedMultikeyReportRows(const CodePlug& plug) {
+  const KeyTableView view = ViewKeyTable(plug);
+  ReportRows rows;
+  for (int key = 1; key <= view.counts.MystralineKeyCount; ++key) {
+    rows.push_back({"     KEY " + std::to_string(key), "MYST CODE " + std::to_string(key)});
+  }
+  for (int key = view.counts.MystralineKeyCount + 1; key <= view.counts.KeyCount; ++key) {
+    rows.push_back({"     KEY " + std::to_string(key),
+                    std::string(ReportYesNo(KeyIndexing(view.working, key)))});
+  }
+  return rows;
+}
 
 void AdvancedEncryptionEditor(OptionContext& context) {
   CodePlug& plug = context.plug;

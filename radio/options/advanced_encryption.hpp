@@ -10,3 +10,10 @@
 // SYSTEM MENU line 7 (advanced encryption installed): LoadKeyTable, the
 // system screen until N, the multikey screen until N, StoreKeyTable.
 void AdvancedEncryptionEditor(OptionContext& context);
+
+// The advanced encryption section of the data printout: the system
+// settings, and the multikey page's rows (the MYSTRALINE keys, then every
+// other key with its indexing flag), read from the key table as the radio
+// holds it.
+ReportRows AdvancedEncryptionReportRows(const CodePlug& plug);
+ReportRows AdvancedMultikeyReportRows(const CodePlug& plug);

@@ -71,8 +71,9 @@ enum class Value { Flag, DualCode, DualCodeType, OnOff, XlEncryption, XlScan, Le
 struct Item {
   std::string_view label;
   Value value;
-  int byte = 0;     // for flags
-  uint8_t bit = 0;  // for flags
+  int byte = 0;                     // for flags
+  uint8_t bit = 0;                  // for flags
+  std::string_view report_label{};  // on the data printout
 };
 
 enum class Kind { Basic, FullFeatured };
@@ -88,27 +89,40 @@ struct Screen {
   std::span<const Item> items;
 };
 
+constexpr std::string_view kSecurityMonitorLabel = "SYSTEM SECURITY MONITOR";
+constexpr std::string_view kDualCodeLabel = "DUAL CODE";
+constexpr std::string_view kDualCodeTypeLabel = "DUAL CODE TYPE SELECTION";
+constexpr std::string_view kOnOffLabel = "ON / OFF OPERATION CONTROL";
+
 constexpr Item kBasicItems[] = {
-    {" SYSTEM SECURITY MONITOR...............", Value::Flag, kFlagsByte, kSecurityMonitor},
-    {" DUAL CODE.............................", Value::DualCode},
-    {" DUAL CODE TYPE SELECTION..............", Value::DualCodeType},
-    {" ON / OFF OPERATION CONTROL............", Value::OnOff},
-    {" KEY FAIL ALERT TONE...................", Value::Flag, kFlagsByte, kKeyFailTone},
-    {" CLEAR TRANSMIT ALERT TONE.............", Value::Flag, kFlagsByte, kClearTransmitTone},
-    {" PL OVERRIDE ALERT TONE................", Value::Flag, kAlertByte, kAlertTone},
+    {" SYSTEM SECURITY MONITOR...............", Value::Flag, kFlagsByte, kSecurityMonitor,
+     kSecurityMonitorLabel},
+    {" DUAL CODE.............................", Value::DualCode, 0, 0, kDualCodeLabel},
+    {" DUAL CODE TYPE SELECTION..............", Value::DualCodeType, 0, 0, kDualCodeTypeLabel},
+    {" ON / OFF OPERATION CONTROL............", Value::OnOff, 0, 0, kOnOffLabel},
+    {" KEY FAIL ALERT TONE...................", Value::Flag, kFlagsByte, kKeyFailTone,
+     "KEY FAIL ALERT TONE"},
+    {" CLEAR TRANSMIT ALERT TONE.............", Value::Flag, kFlagsByte, kClearTransmitTone,
+     "CLEAR TRANSMIT ALERT TONE"},
+    {" PL OVERRIDE ALERT TONE................", Value::Flag, kAlertByte, kAlertTone,
+     "PL OVERRIDE ALERT TONE"},
 };
 
 constexpr Item kFullItems[] = {
-    {" SYSTEM SECURITY MONITOR...............", Value::Flag, kFlagsByte, kSecurityMonitor},
-    {" DUAL CODE ENABLE......................", Value::DualCode},
-    {" DUAL CODE TYPE SELECTION..............", Value::DualCodeType},
-    {" ON / OFF OPERATION CONTROL............", Value::OnOff},
-    {" RECEIVE CLEAR ALERT TONE..............", Value::Flag, kAlertByte, kAlertTone},
-    {" PROPER CODE...........................", Value::Flag, kControlByte, kProperCode},
-    {" XL ENCRY. (either Q151, Q153 or Q154).", Value::XlEncryption, kAlertByte, kXlEncryption},
-    {" XL SCAN SQ.(either Q151,Q153 or Q154).", Value::XlScan},
-    {" SCAN SQUELCH SETTING LEVEL............", Value::Level},
-    {" ECHO CANCEL DELAY......................", Value::EchoDelay},
+    {" SYSTEM SECURITY MONITOR...............", Value::Flag, kFlagsByte, kSecurityMonitor,
+     kSecurityMonitorLabel},
+    {" DUAL CODE ENABLE......................", Value::DualCode, 0, 0, kDualCodeLabel},
+    {" DUAL CODE TYPE SELECTION..............", Value::DualCodeType, 0, 0, kDualCodeTypeLabel},
+    {" ON / OFF OPERATION CONTROL............", Value::OnOff, 0, 0, kOnOffLabel},
+    {" RECEIVE CLEAR ALERT TONE..............", Value::Flag, kAlertByte, kAlertTone,
+     "RECEIVE CLEAR ALERT TONE"},
+    {" PROPER CODE...........................", Value::Flag, kControlByte, kProperCode,
+     "PROPER CODE"},
+    {" XL ENCRY. (either Q151, Q153 or Q154).", Value::XlEncryption, kAlertByte, kXlEncryption,
+     "XL ENCRYPTION"},
+    {" XL SCAN SQ.(either Q151,Q153 or Q154).", Value::XlScan, 0, 0, "XL SCAN SQUELCH"},
+    {" SCAN SQUELCH SETTING LEVEL............", Value::Level, 0, 0, "SCAN SQUELCH LEVEL SET"},
+    {" ECHO CANCEL DELAY......................", Value::EchoDelay, 0, 0, "ECHO CANCEL DELAY"},
 };
 
 constexpr Screen kBasic = {Kind::Basic, "BASIC VOXSHROUD PROGAMMING", 35, "BS", 3, 4, kOnOffBits,
@@ -120,6 +134,59 @@ constexpr Screen kFull = {
 bool OnOffFlag(const CodePlug& plug, Kind kind) {
   const uint8_t control = plug.Byte(kControlByte);
   return (control & (kind == Kind::Basic ? kOnOffBits : kOnOffFullBit)) != 0;
+}
+
+bool XlScanOn(const CodePlug& plug) {
+  return (plug.Byte(kAlertByte) & kXlBoth) == kXlBoth;
+}
+
+// The scan squelch level 1 to 4 its code gives, 0 for a code that is none
+// of the four.
+int LevelFound(const CodePlug& plug) {
+  const int code = plug.Byte(kLevelByte) & kLevelCodeMask;
+  for (size_t i = 0; i < kLevelCodes.size(); ++i) {
+    if (code == kLevelCodes[i]) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+int EchoDelayMs(const CodePlug& plug) {
+  return (plug.Byte(kEchoDelayByte) & kEchoDelayMask) * kDelayStep;
+}
+
+// An item's value on the data printout. A level code that is none of the
+// four prints as the level the screen would set it to.
+std::string ReportValue(const CodePlug& plug, const Item& entry) {
+  const uint8_t control = plug.Byte(kControlByte);
+  switch (entry.value) {
+    case Value::Flag:
+    case Value::XlEncryption:
+      return std::string(ReportYesNo(plug.Byte(entry.byte) & entry.bit));
+    case Value::DualCode:
+      return std::string(ReportYesNo(plug.Byte(kFlagsByte) & kDualCode));
+    case Value::DualCodeType:
+      return control & kDualCodeType ? "MODE SLAVED    " : "OPERATOR SELECT";
+    case Value::OnOff:
+      return control & kOnOffBits ? "MODE SLAVED    " : "OPERATOR SELECT";
+    case Value::XlScan:
+      return std::string(ReportYesNo(XlScanOn(plug)));
+    case Value::Level: {
+      if (!XlScanOn(plug)) return " N/A ";
+      const int level = LevelFound(plug);
+      return " " + std::to_string(level == 0 ? kRepairedLevel : level) + " ";
+    }
+    case Value::EchoDelay:
+      return " " + std::to_string(EchoDelayMs(plug)) + " milliSeconds";
+  }
+  return {};
+}
+
+ReportRows EncryptionReportRows(const CodePlug& plug, const Screen& screen) {
+  ReportRows rows;
+  for (const Item& entry : screen.items) {
+    rows.push_back({std::string(entry.report_label), ReportValue(plug, entry)});
+  }
+  return rows;
 }
 
 // The slaving state of an open screen: the working count and the two
@@ -214,7 +281,7 @@ class EncryptionScreen : public OptionScreen {
   uint8_t& Flags() { return Plug().Byte(kFlagsByte); }
   uint8_t& Control() { return Plug().Byte(kControlByte); }
   uint8_t& Alert() { return Plug().Byte(kAlertByte); }
-  bool XlScanOn() { return (Alert() & kXlBoth) == kXlBoth; }
+  bool XlScanOn() { return ::XlScanOn(Plug()); }
 
   int ItemCount() const override { return static_cast<int>(screen_.items.size()); }
   void DrawTitle() override {
@@ -251,17 +318,14 @@ class EncryptionScreen : public OptionScreen {
         working_level_ = StoredLevel();
         return PadValue(" " + std::to_string(working_level_), kLevelWidth);
       case Value::EchoDelay:
-        working_delay_ = (Plug().Byte(kEchoDelayByte) & kEchoDelayMask) * kDelayStep;
+        working_delay_ = EchoDelayMs(Plug());
         return DelayText(working_delay_);
     }
     return {};
   }
 
   int StoredLevel() {
-    const int code = Plug().Byte(kLevelByte) & kLevelCodeMask;
-    for (size_t i = 0; i < kLevelCodes.size(); ++i) {
-      if (code == kLevelCodes[i]) return static_cast<int>(i) + 1;
-    }
+    if (const int level = LevelFound(Plug()); level != 0) return level;
     WriteLevel(kRepairedLevel);
     return kRepairedLevel;
   }
@@ -431,4 +495,12 @@ void StepModeOnOff(CodePlug& plug, const InstalledOptions& options, int mode, bo
     const int lower_k = DualCodeSlaved(plug) ? 6 : 4;
     WriteSlavedField(plug, mode, kOwner, lower_k, kEncryptionFieldWidth, next);
   }
+}
+
+ReportRows BasicEncryptionReportRows(const CodePlug& plug) {
+  return EncryptionReportRows(plug, kBasic);
+}
+
+ReportRows FullEncryptionReportRows(const CodePlug& plug) {
+  return EncryptionReportRows(plug, kFull);
 }

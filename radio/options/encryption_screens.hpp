@@ -33,3 +33,8 @@ int DualCodeFieldK(const CodePlug& plug, const InstalledOptions& options);
 // not mode slaved or no basic or full-featured encryption is installed.
 void StepModeDualCode(CodePlug& plug, const InstalledOptions& options, int mode, bool increment);
 void StepModeOnOff(CodePlug& plug, const InstalledOptions& options, int mode, bool increment);
+
+// The item rows of the basic and the full-featured encryption sections of
+// the data printout.
+ReportRows BasicEncryptionReportRows(const CodePlug& plug);
+ReportRows FullEncryptionReportRows(const CodePlug& plug);

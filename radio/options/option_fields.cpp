@@ -18,6 +18,13 @@ std::string ModeNumberText(const CodePlug& plug, bool fixed, int mode, ModeDigit
   return " OPTION MODE " + std::to_string(option_mode) + (option_mode > 9 ? " " : "  ");
 }
 
+std::string ModeNumberWords(const CodePlug& plug, bool fixed, int mode) {
+  if (!fixed) return "SELECTED MODE";
+  const int users = plug.Byte(map::UserModeCount);
+  if (mode <= users) return "USER MODE " + std::to_string(mode);
+  return "OPTION MODE " + std::to_string(mode - users);
+}
+
 void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bool increment,
                    SelectedModeNumber rule) {
   const uint8_t mask = static_cast<uint8_t>(1 << fixed_bit);
@@ -54,12 +61,15 @@ int StepWrapped(int value, int low, int high, bool increment) {
 namespace {
 constexpr std::string_view kPttIdTimingTexts[] = {"", " ON END           ", " ON BEGIN         ",
                                                   " ON BEGIN AND END "};
+constexpr std::string_view kPttIdTimingReportTexts[] = {"", "ON END          ", "ON BEGIN        ",
+                                                        "ON BEGIN AND END"};
 // The Increment order.
 constexpr int kPttIdTimingOrder[] = {kPttIdOnBegin, 1, 3};
 }  // namespace
 
-std::string_view PttIdTimingText(int timing) {
-  return timing >= 0 && timing <= 3 ? kPttIdTimingTexts[timing] : "";
+std::string_view PttIdTimingText(int timing, ValueFor where) {
+  if (timing < 0 || timing > 3) return "";
+  return where == ValueFor::Screen ? kPttIdTimingTexts[timing] : kPttIdTimingReportTexts[timing];
 }
 
 int StepPttIdTiming(int timing, bool increment) {
@@ -76,6 +86,19 @@ int PackedBcdValue(std::span<const uint8_t> bytes) {
   int value = 0;
   for (uint8_t byte : bytes) value = value * 100 + (byte >> 4) * 10 + (byte & 0x0F);
   return value;
+}
+
+int PackedBcdAt(std::span<const uint8_t> image, int offset, int bytes, uint8_t first_mask) {
+  int value = 0;
+  for (int i = 0; i < bytes; ++i) {
+    const uint8_t byte = image[static_cast<size_t>(offset + i)] & (i == 0 ? first_mask : 0xFF);
+    value = value * 100 + PackedBcdValue({&byte, 1});
+  }
+  return value;
+}
+
+int PackedBcdAt(const CodePlug& plug, int offset, int bytes, uint8_t first_mask) {
+  return PackedBcdAt(plug.image, offset, bytes, first_mask);
 }
 
 void StorePackedBcd(std::span<uint8_t> bytes, int value) {

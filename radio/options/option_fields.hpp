@@ -14,6 +14,7 @@
 #include "common/files/item_list.hpp"
 #include "host/console.hpp"
 #include "radio/model/code_plug.hpp"
+#include "radio/options/option_screen.hpp"
 
 // How a fixed user mode's number is written: in as many digits as it has,
 // or right-aligned in 2 columns.
@@ -24,6 +25,9 @@ enum class ModeDigits { AsMany, Two };
 // the user mode count, " OPTION MODE " and the number among the option modes
 // for the others.
 std::string ModeNumberText(const CodePlug& plug, bool fixed, int mode, ModeDigits digits);
+// The same words on the data printout, without the blanks: "SELECTED MODE",
+// "USER MODE " and the number, or "OPTION MODE " and the option mode number.
+std::string ModeNumberWords(const CodePlug& plug, bool fixed, int mode);
 
 // What happens to the stored number when a step returns to the selected
 // mode: it keeps what it had, or it becomes 0.
@@ -47,17 +51,23 @@ void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bo
 int StepWrapped(int value, int low, int high, bool increment);
 
 // PTT ID timing, a two-bit value: 1 on end, 2 on begin, 3 on begin and
-// end. Its text (18 columns; empty for 0), and the step Increment ON BEGIN,
+// end. Its text (18 columns on the screen, 16 on the printout; empty for
+// 0), and the step Increment ON BEGIN,
 // ON END, ON BEGIN AND END, ON BEGIN and Decrement the reverse, which turns
 // a stored 0 into ON BEGIN.
 inline constexpr int kPttIdOnBegin = 2;
-std::string_view PttIdTimingText(int timing);
+std::string_view PttIdTimingText(int timing, ValueFor where = ValueFor::Screen);
 int StepPttIdTiming(int timing, bool increment);
 
 // The number a packed BCD field holds, high byte first, two decimal digits
 // per byte. Each nibble counts by arithmetic, so a nibble above 9 from an
 // image this program did not write still gives a number (0x1A is 20).
 int PackedBcdValue(std::span<const uint8_t> bytes);
+// The packed BCD number of `bytes` image bytes from offset, the first read
+// through first_mask (the fleet's byte keeps bit 7 for something else).
+int PackedBcdAt(const CodePlug& plug, int offset, int bytes, uint8_t first_mask = 0xFF);
+// The same in another image (an option board's).
+int PackedBcdAt(std::span<const uint8_t> image, int offset, int bytes, uint8_t first_mask = 0xFF);
 // Writes value (0 up to all nines of the field) in packed BCD, whole bytes.
 void StorePackedBcd(std::span<uint8_t> bytes, int value);
 

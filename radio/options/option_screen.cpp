@@ -30,6 +30,10 @@ std::string_view YesNoText(bool yes) {
   return yes ? " YES " : " NO  ";
 }
 
+std::string_view ReportYesNo(bool yes) {
+  return yes ? "YES" : "NO ";
+}
+
 void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,
                      std::string_view radio_name, int radio_column) {
   DrawTitleRow(console, title, help_hint, radio_name, radio_column);

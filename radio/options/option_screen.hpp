@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/files/item_list.hpp"
 #include "host/host.hpp"
@@ -33,6 +34,21 @@ inline constexpr std::string_view kRadioNameSpaced = "Conventional ORLIND K 4400
 
 // " YES " / " NO  ", the width every yes/no value takes.
 std::string_view YesNoText(bool yes);
+
+// Where a value text goes: the option's screen, or its section of the data
+// printout, which words some values differently.
+enum class ValueFor { Screen, Printout };
+
+// One item row of an option's printed section: the label as the printout
+// words it and the value as the option's screen code decodes it.
+struct ReportRow {
+  std::string label;
+  std::string value;
+  bool operator==(const ReportRow&) const = default;
+};
+using ReportRows = std::vector<ReportRow>;
+// "YES" / "NO " on the printout.
+std::string_view ReportYesNo(bool yes);
 // Row 1 of an option screen (DrawTitleRow): title at column 1 and the help
 // hint at column 65 in white, the radio name at radio_column in light grey.
 void DrawOptionTitle(host::Console& console, std::string_view title, std::string_view help_hint,

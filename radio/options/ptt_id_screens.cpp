@@ -54,6 +54,24 @@ constexpr std::string_view kNotApplicable = " N/A ";
 constexpr std::string_view kInoperative = "Inoperative with Q171, Q172 or Q173 in system.";
 constexpr std::string_view kOverflow = "Mode slaved option overflow.";
 
+// The fleet (bits 6-0 of its byte), the group or the unit ID as a number.
+int IdentityNumber(const CodePlug& plug, int byte, int size) {
+  return PackedBcdAt(plug, byte, size, byte == kFleetByte ? kFleetMask : 0xFF);
+}
+
+int SystemDelayMs(const CodePlug& plug) {
+  return (plug.Byte(kTimingByte) & kDelayMask) * 100;
+}
+
+// The alert switch reads N/A while the 600-series option sends PTT ID.
+bool AlertApplies(const InstalledOptions& options) {
+  return !options.Signalling600;
+}
+
+int Timing(const CodePlug& plug) {
+  return (plug.Byte(kTimingByte) & kTimingMask) >> kTimingShift;
+}
+
 // Row 1 (and with mobile voice storage row 2) of both screens.
 void DrawPttIdTitle(host::Console& console, const InstalledOptions& options,
                     std::string_view ptt_id_title) {
@@ -97,25 +115,29 @@ class IdentityScreen : public OptionScreen {
     }
   }
   int IdentityValue(int item) {
-    if (item != kFleet) return PackedBcdValue(Identity(item));
-    const uint8_t fleet = Plug().Byte(kFleetByte) & kFleetMask;
-    return PackedBcdValue({&fleet, 1});
+    switch (item) {
+      case kFleet:
+        return IdentityNumber(Plug(), kFleetByte, 1);
+      case kGroup:
+        return IdentityNumber(Plug(), kGroupByte, 1);
+      default:
+        return IdentityNumber(Plug(), kUnitBytes, 2);
+    }
   }
 
   std::string ValueText(int item) {
-    const uint8_t first = Plug().Byte(kTimingByte);
     switch (item) {
       case kFleet:
       case kGroup:
       case kUnit:
         return PadValue(" " + std::to_string(IdentityValue(item)), 6);
       case kDelay: {
-        const int ms = (first & kDelayMask) * 100;
+        const int ms = SystemDelayMs(Plug());
         if (ms == 0) return " 0 mS    ";
         return " " + std::to_string(ms) + (ms >= 1000 ? " mS " : " mS  ");
       }
       default:
-        if (context_.options.Signalling600) return std::string(kNotApplicable);
+        if (!AlertApplies(context_.options)) return std::string(kNotApplicable);
         return std::string(YesNoText(Plug().Byte(kFlagsByte) & kAlert));
     }
   }
@@ -204,11 +226,9 @@ class PttIdEmergencyScreen : public OptionScreen {
     Console().WriteAt(line.column, line.row, line.label);
     const uint8_t flags = Flags();
     switch (item) {
-      case kTiming: {
-        const int timing = (Plug().Byte(kTimingByte) & kTimingMask) >> kTimingShift;
-        Console().WriteAt(kValueColumn, line.row, PttIdTimingText(timing));
+      case kTiming:
+        Console().WriteAt(kValueColumn, line.row, PttIdTimingText(Timing(Plug())));
         break;
-      }
       case kSidetoneItem:
         Console().WriteAt(kValueColumn, line.row, YesNoText(flags & kSidetone));
         break;
@@ -308,4 +328,22 @@ void StepModePttId(CodePlug& plug, const InstalledOptions& options, int mode, bo
   if ((plug.Byte(kFlagsByte) & kModeSlaved) == 0) return;
   const int bit = ReadSlavedField(plug, mode, SlavedOwner::PttId, kPttIdK, kPttIdWidth);
   WriteSlavedField(plug, mode, SlavedOwner::PttId, kPttIdK, kPttIdWidth, bit ^ 1);
+}
+
+ReportRows PttIdReportRows(const CodePlug& plug, const InstalledOptions& options) {
+  const uint8_t flags = plug.Byte(kFlagsByte);
+  const auto yes_no = [&](uint8_t bit) { return std::string(ReportYesNo(flags & bit)); };
+  return {
+      {"FLEET", std::to_string(IdentityNumber(plug, kFleetByte, 1))},
+      {"GROUP", std::to_string(IdentityNumber(plug, kGroupByte, 1))},
+      {"UNIT ID", std::to_string(IdentityNumber(plug, kUnitBytes, 2))},
+      {"SYSTEM DELAY", std::to_string(SystemDelayMs(plug)) + " mS "},
+      {"PTT ID / EMERGENCY ALERT", AlertApplies(options) ? yes_no(kAlert) : "N/A"},
+      {"  PTT ID", std::string(PttIdTimingText(Timing(plug), ValueFor::Printout))},
+      {"  PTT ID SIDETONE", yes_no(kSidetone)},
+      {"  MODE SLAVED PTT ID", yes_no(kModeSlaved)},
+      {"  EMERGENCY MODE",
+       ModeNumberWords(plug, (flags >> kEmergencyFixedBit) & 1, plug.Byte(kEmergencyModeByte))},
+      {"  SILENT ALARM", yes_no(kSilentAlarm)},
+  };
 }

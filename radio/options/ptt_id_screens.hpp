@@ -18,3 +18,6 @@ void PttIdEditor(OptionContext& context);
 // Nothing changes while neither option is installed, PTT ID is not mode
 // slaved or the option owns no bit.
 void StepModePttId(CodePlug& plug, const InstalledOptions& options, int mode, bool increment);
+
+// The item rows of the PTT ID / emergency section of the data printout.
+ReportRows PttIdReportRows(const CodePlug& plug, const InstalledOptions& options);

@@ -82,6 +82,27 @@ std::string FixedModeText(const CodePlug& plug, bool fixed, int mode) {
   return ModeNumberText(plug, fixed, mode, ModeDigits::Two);
 }
 
+// Silent emergency by byte 22 bits 1..0: enabled, disabled, or not
+// applicable (emergency off).
+enum class Silent { NotApplicable, Disabled, Enabled };
+Silent SilentOf(uint8_t emergency) {
+  switch (emergency & (kSilent | kEmergency)) {
+    case kSilent | kEmergency:
+      return Silent::Enabled;
+    case kEmergency:
+      return Silent::Disabled;
+    default:
+      return Silent::NotApplicable;
+  }
+}
+
+// The status/message mode's bits 2..0 (fixed, message, status), smart
+// status counting as status; the mode applies while either is on.
+int StatusModeBits(const CodePlug& plug, Kind kind) {
+  return (BoardByte(plug, map::BoardStatusPos) & (kFixed | kMessage | kSimpleStatus)) |
+         (SmartStatusOn(plug, kind) ? kSimpleStatus : 0);
+}
+
 // VKD1200 SYSTEM CONFIGURATION: identity, system delay, access tone, side
 // tone, PTT ID with its mode slaving, emergency.
 class SystemScreen : public OptionScreen {
@@ -160,10 +181,10 @@ class SystemScreen : public OptionScreen {
       case kEmergencyItem:
         return std::string(EnabledText(emergency & kEmergency));
       case kSilentItem:
-        switch (emergency & (kSilent | kEmergency)) {
-          case kSilent | kEmergency:
+        switch (SilentOf(emergency)) {
+          case Silent::Enabled:
             return std::string(kEnabled);
-          case kEmergency:
+          case Silent::Disabled:
             return std::string(kDisabled);
           default:
             return std::string(kNotApplicable);
@@ -313,9 +334,7 @@ class StatusScreen : public OptionScreen {
         if (Message()) return " " + RightAligned(Board(map::BoardMessageCountPos) & kCountMask, 3);
         return " N/A";
       default: {
-        // Bits 2..0: fixed, message, status; smart status counts as status.
-        const int s = (Board(map::BoardStatusPos) & (kFixed | kMessage | kSimpleStatus)) |
-                      (Smart() ? kSimpleStatus : 0);
+        const int s = StatusModeBits(Plug(), kind_);
         if ((s & (kMessage | kSimpleStatus)) == 0) return std::string(kModeNotApplicable);
         return FixedModeText(Plug(), s & kFixed, Board(map::BoardStatusModePos));
       }
@@ -457,4 +476,59 @@ void StepMode1200PttId(CodePlug& plug, const InstalledOptions& options, int mode
   if ((BoardByte(plug, map::BoardPttIdPos) & kPttIdSlaved) == 0) return;
   const int bit = ReadSlavedField(plug, mode, SlavedOwner::Signalling1200, kPttIdK, kPttIdWidth);
   WriteSlavedField(plug, mode, SlavedOwner::Signalling1200, kPttIdK, kPttIdWidth, bit ^ 1);
+}
+
+Signalling1200Report Signalling1200ReportRows(const CodePlug& plug, const InstalledOptions& options,
+                                              Signalling1200Kind kind) {
+  Signalling1200Report report;
+  const auto board = [&](int position) { return BoardByte(plug, position); };
+  const auto yes_no = [](bool yes) { return std::string(ReportYesNo(yes)); };
+  const uint8_t ptt = board(map::BoardPttIdPos);
+  const uint8_t emergency = board(map::BoardEmergencyPos);
+  const Silent silent = SilentOf(emergency);
+  const std::span<const uint8_t> image = plug.SignallingBoardImage;
+  report.system = {
+      {"FLEET", std::to_string(PackedBcdAt(image, map::BoardFleetPos, 1, kFleetMask))},
+      {"GROUP", std::to_string(PackedBcdAt(image, map::BoardGroupPos, 1))},
+      {"UNIT ID", std::to_string(PackedBcdAt(image, map::BoardUnitPos, 2))},
+      {"SYSTEM DELAY", std::to_string((board(map::BoardDelayPos) & kDelayMask) * 100) + " MS"},
+      {"SYSTEM ACCESS TONE", yes_no(board(map::BoardAccessTonePos) & 1)},
+      {" PTT ID SIDETONE", yes_no(ptt & kSideTone)},
+      {" PTT ID ENABLE", yes_no(ptt & kPttIdEnable)},
+      {" PTT ID MODE SLAVING", (ptt & kPttIdEnable) ? yes_no(ptt & kPttIdSlaved) : "N/A"},
+      {" EMERGENCY", yes_no(emergency & kEmergency)},
+      {" SILENT EMERGENCY",
+       silent == Silent::NotApplicable ? "N/A" : yes_no(silent == Silent::Enabled)},
+      {" EMERGENCY MODE",
+       (emergency & kEmergency)
+           ? " " + ModeNumberWords(plug, emergency & kFixed, board(map::BoardEmergencyModePos))
+           : " N/A"},
+  };
+
+  const bool simple = board(map::BoardStatusPos) & kSimpleStatus;
+  const bool smart = SmartStatusOn(plug, kind);
+  const bool message = board(map::BoardStatusPos) & kMessage;
+  std::string status = simple ? " ENABLED  " : " DISABLED";
+  if (kind == Kind::SmartStatus) {
+    status = simple ? " SIMPLE STATUS ENABLED" : smart ? " SMART STATUS ENABLED" : " DISABLED ";
+  }
+  std::string statuses = " N/A";
+  if (simple) statuses = " " + std::to_string(board(map::BoardStatusCountPos) & kCountMask);
+  if (!simple && smart)
+    statuses = " " + std::to_string(board(map::BoardSmartCountPos) & kCountMask);
+  const int mode_bits = StatusModeBits(plug, kind);
+  report.status = {
+      {" STATUS", status},
+      {" MESSAGE", message ? " ENABLED  " : " DISABLED"},
+      {" NUMBER OF STATUSES", statuses},
+      {" NUMBER OF MESSAGES",
+       message ? " " + std::to_string(board(map::BoardMessageCountPos) & kCountMask) : " N/A"},
+      {" STS/MSG MODE",
+       (mode_bits & (kMessage | kSimpleStatus)) == 0
+           ? " N/A"
+           : " " + ModeNumberWords(plug, mode_bits & kFixed, board(map::BoardStatusModePos))},
+  };
+  report.ptt_id_slaved = (ptt & kPttIdSlaved) != 0;
+  Signalling1200PageReport(plug, options, kind, report);
+  return report;
 }

@@ -56,3 +56,20 @@ inline constexpr int kSignalling1200HelpReturn = 9;
 std::string_view Signalling1200HelpPrefix(Signalling1200Kind kind);
 void DrawSignalling1200Title(host::Console& console, std::string_view first_row,
                              std::string_view second_row);
+
+// The 1200-series section of the data printout, as these screens decode
+// the board image: the system settings, the status block, the page block
+// and, for VKD1200, the memory list (all entries, those not in use as
+// " N/A  "); and whether PTT ID is mode slaved.
+struct Signalling1200Report {
+  ReportRows system;
+  ReportRows status;
+  ReportRows page;
+  ReportRows memory_list;
+  bool ptt_id_slaved = false;
+};
+Signalling1200Report Signalling1200ReportRows(const CodePlug& plug, const InstalledOptions& options,
+                                              Signalling1200Kind kind);
+// The page block and the memory list, from the page screens' code.
+void Signalling1200PageReport(const CodePlug& plug, const InstalledOptions& options,
+                              Signalling1200Kind kind, Signalling1200Report& report);

@@ -81,8 +81,9 @@ enum class Field {
 struct PageItem {
   std::string_view label;
   Field field;
-  int arg = 0;     // the bit of a decode, the position of a mode or duration
-  int repair = 0;  // a strapped mode's value instead of 0
+  int arg = 0;                         // the bit of a decode, the position of a mode or duration
+  int repair = 0;                      // a strapped mode's value instead of 0
+  std::string_view report_label = {};  // on the data printout, where it differs
 };
 
 constexpr PageItem kAlarmItems[] = {
@@ -97,7 +98,7 @@ constexpr PageItem kMutingItem = {" SELECT CALL MUTING TYPE.............", Field
 constexpr std::array<PageItem, 9> kSmartItems = {{
     {" UNIT PAGE DECODER...................", Field::Decode, 1},
     {" SELECTIVE CALL DECODER..............", Field::Decode, 0},
-    {" SELECT CALL TYPE....................", Field::CallType},
+    {" SELECT CALL TYPE....................", Field::CallType, 0, 0, " SELECT SEL CALL TYPE"},
     kMutingItem,
     kAlarmItems[0],
     kAlarmItems[1],
@@ -129,16 +130,117 @@ constexpr std::array<PageItem, 14> kVkd1200Items = {{
 constexpr int kAlarmDependents = 4;
 constexpr int kFleetGroupDependents = 2;
 
-constexpr std::array<std::string_view, 4> kMutingTexts = {" AND ", " OR  ", " DATA", " NONE"};
-constexpr std::array<std::string_view, 4> kHornLightTexts = {" H&L OFF  ", " HORN ON  ",
-                                                             " LIGHTS ON", " H&L ON   "};
-constexpr std::array<std::string_view, 3> kEncodeDecodeTexts = {
-    " DISABLED       ", " DECODE ONLY    ", " ENCODE & DECODE"};
+// The values' texts on the screen and, without the blanks that pad them
+// there, on the data printout.
+struct Words {
+  std::string_view screen;
+  std::string_view printout;
+  std::string_view For(ValueFor where) const {
+    return where == ValueFor::Screen ? screen : printout;
+  }
+};
+constexpr std::array<Words, 4> kMutingTexts = {
+    {{" AND ", " AND"}, {" OR  ", " OR"}, {" DATA", " DATA"}, {" NONE", " NONE"}}};
+constexpr std::array<Words, 4> kHornLightTexts = {{{" H&L OFF  ", " H&L OFF"},
+                                                   {" HORN ON  ", " HORN ON"},
+                                                   {" LIGHTS ON", " LIGHTS ON"},
+                                                   {" H&L ON   ", " H&L ON"}}};
+constexpr std::array<Words, 3> kEncodeDecodeTexts = {{{" DISABLED       ", " DISABLED"},
+                                                      {" DECODE ONLY    ", " DECODE ONLY"},
+                                                      {" ENCODE & DECODE", " ENCODE & DECODE"}}};
 // The fleet/group call patterns of byte 32 bits 7..5, in Increment order.
 constexpr std::array<uint8_t, 4> kFleetGroupPatterns = {0x00, 0xA0, 0xC0, 0xE0};
-constexpr std::array<std::string_view, 4> kFleetGroupTexts = {
-    " DISABLED              ", " OPERATOR SELECTABLE   ", " MODE STRAPPED ONLY    ",
-    " OP SEL & MODE STRAPPED"};
+constexpr std::array<Words, 4> kFleetGroupTexts = {
+    {{" DISABLED              ", " DISABLED              "},
+     {" OPERATOR SELECTABLE   ", " OPERATOR SELECTABLE"},
+     {" MODE STRAPPED ONLY    ", " MODE STRAPPED ONLY"},
+     {" OP SEL & MODE STRAPPED", " OP SEL & MODE STRAPPED"}}};
+constexpr Words kEnabledWords = {kEnabled, " ENABLED  "};
+constexpr Words kDisabledWords = {kDisabled, " DISABLED"};
+
+bool ModeStrapped(const CodePlug& plug) {
+  return (BoardByte(plug, map::BoardCallPos) & kModeStrapped) == kModeStrapped;
+}
+
+// 0 off, 1 decode only, 2 encode and decode; encode without decode reads
+// off.
+int EncodeDecode(const CodePlug& plug, int bit) {
+  const bool decode = (BoardByte(plug, map::BoardDecodePos) >> bit) & 1;
+  const bool encode = (BoardByte(plug, map::BoardCallPos) >> bit) & 1;
+  return decode ? (encode ? 2 : 1) : 0;
+}
+
+// An item's value as the screen shows it or the printout words it. Stray
+// values read as the screen repairs them when it draws them (a fleet/group
+// pattern the screens never write reads disabled, a strapped mode of 0
+// its default, a number of unit names above 9 none); the screen writes
+// those repairs back before it shows the value.
+std::string PageValue(const CodePlug& plug, const PageItem& item, bool dtmf_horn_lights,
+                      ValueFor where) {
+  const bool screen = where == ValueFor::Screen;
+  const uint8_t call = BoardByte(plug, map::BoardCallPos);
+  const uint8_t decode = BoardByte(plug, map::BoardDecodePos);
+  const bool alarms = decode & kAlarms;
+  const bool alarms_shown = alarms && !dtmf_horn_lights;
+  switch (item.field) {
+    case Field::Decode:
+      return std::string(kEncodeDecodeTexts[(decode >> item.arg) & 1 ? 1 : 0].For(where));
+    case Field::EncodeDecode:
+      return std::string(
+          kEncodeDecodeTexts[static_cast<size_t>(EncodeDecode(plug, item.arg))].For(where));
+    case Field::Restriction:
+      if (call & kRestriction) return " MEMORY LIST ONLY";
+      return screen ? " UNLIMITED       " : " UNLIMITED";
+    case Field::CallType:
+      if (call & kAutoSelCall) return screen ? " AUTO SEL CALL    " : " AUTO SEL CALL";
+      return " ENHANCED SEL CALL";
+    case Field::UnitNames: {
+      const int names = BoardByte(plug, map::BoardUnitNamesPos);
+      return " " + std::to_string(names > kMostUnitNames ? 0 : names);
+    }
+    case Field::Muting:
+      return std::string(
+          kMutingTexts[(BoardByte(plug, map::BoardMutingPos) & kMutingMask) >> kMutingShift].For(
+              where));
+    case Field::FleetGroup: {
+      const auto* found =
+          std::find(kFleetGroupPatterns.begin(), kFleetGroupPatterns.end(), call & kFleetGroupMask);
+      const size_t index = found == kFleetGroupPatterns.end()
+                               ? 0
+                               : static_cast<size_t>(found - kFleetGroupPatterns.begin());
+      return std::string(kFleetGroupTexts[index].For(where));
+    }
+    case Field::StrappedMode: {
+      if (!ModeStrapped(plug)) return screen ? " N/A            " : " N/A";
+      const int stored = BoardByte(plug, item.arg);
+      const int mode = stored == 0 ? item.repair : stored;
+      if (!screen) return " USER MODE " + std::to_string(mode);
+      return " USER MODE " + RightAligned(mode, 2) + "   ";
+    }
+    case Field::Alarms:
+      return std::string((alarms ? kEnabledWords : kDisabledWords).For(where));
+    case Field::Retained:
+      if (!alarms_shown) return screen ? " N/A " : "N/A";
+      return std::string(screen ? YesNoText(decode & kRetained) : ReportYesNo(decode & kRetained));
+    case Field::HornLight:
+      if (!alarms_shown) return screen ? " N/A      " : " N/A";
+      return std::string(kHornLightTexts[(decode & kHornLightMask) >> kHornLightShift].For(where));
+    case Field::Duration: {
+      if (!alarms) return screen ? " N/A       " : " N/A";
+      const int seconds = BoardByte(plug, item.arg);
+      if (!screen) return seconds == 0 ? " INFINITE" : " " + std::to_string(seconds) + " SECONDS";
+      if (seconds == 0) return "  Infinite ";
+      return RightAligned(seconds, 3) + (seconds == 1 ? " Second " : " Seconds");
+    }
+  }
+  return {};
+}
+
+// The DTMF option's horn and lights, which take the alarm state and the
+// horn and light default away from this option.
+bool DtmfHornLights(const CodePlug& plug, const InstalledOptions& options) {
+  return options.DtmfTelephone && (plug.Byte(map::DtmfSection) & kDtmfHornLights) != 0;
+}
 
 // The unit ID form: " " and the number, blanks after it to 6 columns.
 std::string UnitNumberText(int value) {
@@ -175,7 +277,7 @@ class PageScreen : public OptionScreen {
 
   uint8_t& Board(int position) { return BoardByte(Plug(), position); }
   bool AlarmsOn() { return Board(map::BoardDecodePos) & kAlarms; }
-  bool ModeStrapped() { return (Board(map::BoardCallPos) & kModeStrapped) == kModeStrapped; }
+  bool ModeStrapped() { return ::ModeStrapped(Plug()); }
   // DTMF AND muting: the DTMF option installed, a DTMF decode selected and
   // its decoder muting AND.
   bool DtmfAndMuting() {
@@ -189,60 +291,31 @@ class PageScreen : public OptionScreen {
   // mode strapped, a number of unit names above 9).
   std::string ValueText(const PageItem& item) {
     uint8_t& call = Board(map::BoardCallPos);
-    const uint8_t decode = Board(map::BoardDecodePos);
-    const bool alarms_shown = AlarmsOn() && !dtmf_horn_lights_;
     switch (item.field) {
-      case Field::Decode:
-        return (decode >> item.arg) & 1 ? " DECODE ONLY    " : " DISABLED       ";
-      case Field::EncodeDecode:
-        return std::string(kEncodeDecodeTexts[static_cast<size_t>(EncodeDecode(item.arg))]);
-      case Field::Restriction:
-        return call & kRestriction ? " MEMORY LIST ONLY" : " UNLIMITED       ";
-      case Field::CallType:
-        return call & kAutoSelCall ? " AUTO SEL CALL    " : " ENHANCED SEL CALL";
       case Field::UnitNames: {
         uint8_t& names = Board(map::BoardUnitNamesPos);
         if (names > kMostUnitNames) names = 0;
-        return " " + std::to_string(names);
+        break;
       }
-      case Field::Muting:
-        return std::string(
-            kMutingTexts[(Board(map::BoardMutingPos) & kMutingMask) >> kMutingShift]);
-      case Field::FleetGroup: {
-        const auto* found = std::find(kFleetGroupPatterns.begin(), kFleetGroupPatterns.end(),
-                                      call & kFleetGroupMask);
-        if (found == kFleetGroupPatterns.end()) {
+      case Field::FleetGroup:
+        if (std::find(kFleetGroupPatterns.begin(), kFleetGroupPatterns.end(),
+                      call & kFleetGroupMask) == kFleetGroupPatterns.end()) {
           call &= static_cast<uint8_t>(~kFleetGroupMask);
-          found = kFleetGroupPatterns.begin();
         }
-        return std::string(
-            kFleetGroupTexts[static_cast<size_t>(found - kFleetGroupPatterns.begin())]);
-      }
+        break;
       case Field::StrappedMode: {
         uint8_t& mode = Board(item.arg);
         if (!ModeStrapped()) {
           mode = 0;
-          return " N/A            ";
+        } else if (mode == 0) {
+          mode = static_cast<uint8_t>(item.repair);
         }
-        if (mode == 0) mode = static_cast<uint8_t>(item.repair);
-        return " USER MODE " + RightAligned(mode, 2) + "   ";
+        break;
       }
-      case Field::Alarms:
-        return std::string(AlarmsOn() ? kEnabled : kDisabled);
-      case Field::Retained:
-        if (!alarms_shown) return " N/A ";
-        return std::string(YesNoText(decode & kRetained));
-      case Field::HornLight:
-        if (!alarms_shown) return " N/A      ";
-        return std::string(kHornLightTexts[(decode & kHornLightMask) >> kHornLightShift]);
-      case Field::Duration: {
-        if (!AlarmsOn()) return " N/A       ";
-        const int seconds = Board(item.arg);
-        if (seconds == 0) return "  Infinite ";
-        return RightAligned(seconds, 3) + (seconds == 1 ? " Second " : " Seconds");
-      }
+      default:
+        break;
     }
-    return {};
+    return PageValue(Plug(), item, dtmf_horn_lights_, ValueFor::Screen);
   }
 
   void DrawItem(int item) override {
@@ -255,13 +328,7 @@ class PageScreen : public OptionScreen {
     for (int d = 1; d <= dependents; ++d) DrawNormal(item + d);
   }
 
-  // 0 off, 1 decode only, 2 encode and decode; encode without decode
-  // reads off.
-  int EncodeDecode(int bit) {
-    const bool decode = (Board(map::BoardDecodePos) >> bit) & 1;
-    const bool encode = (Board(map::BoardCallPos) >> bit) & 1;
-    return decode ? (encode ? 2 : 1) : 0;
-  }
+  int EncodeDecode(int bit) const { return ::EncodeDecode(context_.plug, bit); }
   void SetBit(int position, int bit, bool on) {
     uint8_t& byte = Board(position);
     byte = static_cast<uint8_t>((byte & ~(1 << bit)) | (on ? 1 << bit : 0));
@@ -401,6 +468,14 @@ class PageScreen : public OptionScreen {
   bool dtmf_horn_lights_;
 };
 
+// A memory list entry: its unit number while it is in use.
+std::string MemoryEntryText(const CodePlug& plug, int entry) {
+  const int in_use = std::min<int>(BoardByte(plug, map::BoardUnitNamesPos), kMemoryEntries);
+  if (entry > in_use) return " N/A  ";
+  return UnitNumberText(
+      PackedBcdAt(plug.SignallingBoardImage, map::BoardMemoryListPos + 2 * (entry - 1), 2));
+}
+
 // VKD1200 MEMORY LIST: the unit numbers of entries 1 to the number of unit
 // names, in the board image's nine two-byte entries.
 class MemoryListScreen : public OptionScreen {
@@ -428,8 +503,7 @@ class MemoryListScreen : public OptionScreen {
   void DrawItem(int entry) override {
     Console().WriteAt(kLabelColumn, RowOf(entry),
                       " UNIT ID # " + std::to_string(entry) + "...........");
-    Console().WriteAt(kMemoryValueColumn, RowOf(entry),
-                      InUse(entry) ? UnitNumberText(PackedBcdValue(Entry(entry))) : " N/A  ");
+    Console().WriteAt(kMemoryValueColumn, RowOf(entry), MemoryEntryText(context_.plug, entry));
   }
 
   void ChangeItem(int entry, bool /*increment*/) override {
@@ -487,11 +561,30 @@ int StepMuting(int muting, bool increment, bool dtmf_and_muting) {
 void Signalling1200PageScreens(OptionContext& context, Signalling1200Kind kind) {
   CodePlug& plug = context.plug;
   // Taken once: the DTMF option's own screens are the only ones to change it.
-  const bool dtmf_horn_lights =
-      context.options.DtmfTelephone && (plug.Byte(map::DtmfSection) & kDtmfHornLights) != 0;
+  const bool dtmf_horn_lights = DtmfHornLights(plug, context.options);
   PageScreen(context, kind, dtmf_horn_lights).Run();
   if (kind == Kind::Vkd1200 && BoardByte(plug, map::BoardUnitNamesPos) != 0) {
     MemoryListScreen(context).Run();
   }
   TidyBoardImage(plug, kind, dtmf_horn_lights);
+}
+
+void Signalling1200PageReport(const CodePlug& plug, const InstalledOptions& options,
+                              Signalling1200Kind kind, Signalling1200Report& report) {
+  const bool dtmf_horn_lights = DtmfHornLights(plug, options);
+  const std::span<const PageItem> items = kind == Kind::Vkd1200
+                                              ? std::span<const PageItem>(kVkd1200Items)
+                                              : std::span<const PageItem>(kSmartItems);
+  for (const PageItem& item : items) {
+    // The printout's label: the screen's without its dots, or its own.
+    std::string_view label = item.report_label;
+    if (label.empty()) label = item.label.substr(0, item.label.find(".."));
+    report.page.push_back(
+        {std::string(label), PageValue(plug, item, dtmf_horn_lights, ValueFor::Printout)});
+  }
+  if (kind != Kind::Vkd1200) return;
+  for (int entry = 1; entry <= kMemoryEntries; ++entry) {
+    report.memory_list.push_back(
+        {" UNIT ID # " + std::to_string(entry), MemoryEntryText(plug, entry)});
+  }
 }

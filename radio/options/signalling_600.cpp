@@ -208,11 +208,7 @@ class SelCallIdentityScreen : public Vkd600Screen {
 
   int IdentityValue(int item) {
     const Identity& id = IdentityOf(item);
-    if (item == kFleet) {
-      const uint8_t fleet = At(kFleetByte) & kFleetMask;
-      return PackedBcdValue({&fleet, 1});
-    }
-    return PackedBcdValue({&At(id.offset), static_cast<size_t>(id.bytes)});
+    return PackedBcdAt(Plug(), id.offset, id.bytes, item == kFleet ? kFleetMask : 0xFF);
   }
 
   std::string ValueText(int item) override {
@@ -676,4 +672,64 @@ void StepModeSelCallEncode(CodePlug& plug, const InstalledOptions& options, int 
   if (!options.Signalling600 || !Has(plug.Byte(kFirstByte), kModeSlaved)) return;
   const int bit = ReadSlavedField(plug, mode, SlavedOwner::Signalling600, kSlavedK, kSlavedWidth);
   WriteSlavedField(plug, mode, SlavedOwner::Signalling600, kSlavedK, kSlavedWidth, bit ^ 1);
+}
+
+ReportRows Signalling600ReportRows(const CodePlug& plug) {
+  const uint8_t first = plug.Byte(kFirstByte);
+  const uint8_t functions = plug.Byte(kFunctionsByte);
+  const uint8_t ptt_id = plug.Byte(kPttIdByte);
+  const uint8_t sel_call = plug.Byte(kSelCallByte);
+  const uint8_t alarm = plug.Byte(kAlarmByte);
+  const bool decode = Has(functions, kDecode);
+  const bool alert = Has(functions, kPttId);
+  const auto yes_no = [](uint8_t byte, uint8_t bits) {
+    return std::string(ReportYesNo(Has(byte, bits)));
+  };
+  // A row that applies only while `on`.
+  const auto when = [](bool on, std::string value) { return on ? value : std::string("N/A"); };
+  const auto identity = [&](int offset, int bytes, uint8_t mask) {
+    return std::to_string(PackedBcdAt(plug, offset, bytes, mask));
+  };
+  constexpr std::array<std::string_view, 4> kMutingWords = {"AND ", "OR  ", "NONE", "DATA"};
+  const int horn = 5 * (alarm >> 4);
+  const int lights = 15 * (alarm & 0x0F);
+  const bool counts = Has(functions, kStatus | kMessage);
+  return {
+      {"FLEET", identity(kFleetByte, 1, kFleetMask)},
+      {"GROUP", identity(kGroupByte, 1, 0xFF)},
+      {"UNIT ID", identity(kUnitBytes, 2, 0xFF)},
+      {"SYSTEM DELAY", std::to_string((first & kDelayMask) * 100) + " MS "},
+      {"SEL CALL DECODE", yes_no(functions, kDecode)},
+      {"  MUTING TYPE",
+       when(decode, std::string(kMutingWords[(sel_call & kMutingMask) >> kMutingShift]))},
+      {"  DISPLAY ID", when(decode, yes_no(sel_call, kDisplayId))},
+      {"  HORN DURATION",
+       when(decode, horn == 0 ? "INFINITE" : RightAligned(horn, 2) + " seconds  ")},
+      {"  LIGHT DURATION",
+       when(decode, lights == 0 ? "INFINITE" : RightAligned(lights, 2) + " seconds")},
+      {"SEL CALL ENCODE", yes_no(functions, kEncode)},
+      {"  UNIT ENCODE", when(Has(functions, kEncode), yes_no(sel_call, kUnitEncode))},
+      {"RX ID DISPLAY", yes_no(sel_call, kDisplayId)},
+      {"MESSAGE", yes_no(functions, kMessage)},
+      {"  NUMBER OF MESSAGES",
+       when(Has(functions, kMessage),
+            std::to_string(plug.Byte(kMessageCountByte) & kMessageCountMask))},
+      {"STATUS", yes_no(functions, kStatus)},
+      {"  NUMBER OF STATUSES",
+       when(Has(functions, kStatus), std::to_string(plug.Byte(kStatusCountByte)))},
+      {"STATUS / MESSAGE MODE",
+       when(counts, ModeNumberWords(plug, (functions >> kStatusModeFixedBit) & 1,
+                                    plug.Byte(kStatusModeByte)))},
+      {"PTT ID / EMERGENCY ALERT", yes_no(functions, kPttId)},
+      {"  PTT ID", when(alert, std::string(PttIdTimingText((ptt_id & kTimingMask) >> kTimingShift,
+                                                           ValueFor::Printout)))},
+      {"  PTT ID SIDETONE", when(alert, yes_no(sel_call, kSidetone))},
+      {"  EMERGENCY MODE", when(alert, ModeNumberWords(plug, (first >> kEmergencyFixedBit) & 1,
+                                                       plug.Byte(kEmergencyModeByte)))},
+      {"  SILENT ALARM", when(alert, yes_no(sel_call, kSilentAlarm))},
+      {"STATUS WITH PTT ID", yes_no(ptt_id, kStatusWithPttId)},
+      {"MODE SLAVED PTT ID/SEL CALL ENCODE", Has(first, kModeSlaved) ? "ON " : "OFF"},
+      // Its value stands one column further right than the others.
+      {"NUMBER OF UNIT NAMES", " " + std::to_string(plug.Byte(kUnitNamesByte) & kUnitNamesMask)},
+  };
 }

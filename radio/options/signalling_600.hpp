@@ -20,3 +20,6 @@ void Signalling600Editor(OptionContext& context);
 // the switch is not mode slaved or the option owns no bit.
 void StepModeSelCallEncode(CodePlug& plug, const InstalledOptions& options, int mode,
                            bool increment);
+
+// The item rows of the 600-series section of the data printout.
+ReportRows Signalling600ReportRows(const CodePlug& plug);

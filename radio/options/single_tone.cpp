@@ -89,6 +89,21 @@ int ToneFrequency(int code) {
   return 875 + 25 * code;
 }
 
+std::string SingleToneDurationText(int duration) {
+  const int d = duration;
+  if (d <= 9) return "  " + std::to_string(d * 100) + " mSec ";
+  return "  " + std::to_string(d / 10) + "." + std::to_string(d % 10) + " Sec  ";
+}
+
+std::string SingleToneAlertText(int alert_off) {
+  return alert_off ? "  OFF  " : "  ON  ";
+}
+
+std::string SingleToneText(int code) {
+  if (code == 0) return " No Tone";
+  return " " + std::to_string(ToneFrequency(code)) + " Hz ";
+}
+
 namespace {
 
 constexpr int kItems = 2 + kSingleTones;
@@ -122,15 +137,9 @@ class SingleToneScreen : public OptionScreen {
   }
 
   std::string ValueText(int item) const {
-    if (item == kDurationItem) {
-      const int d = settings_.duration;
-      if (d <= 9) return "  " + std::to_string(d * 100) + " mSec ";
-      return "  " + std::to_string(d / 10) + "." + std::to_string(d % 10) + " Sec  ";
-    }
-    if (item == kAlertItem) return settings_.alert_off ? "  OFF  " : "  ON  ";
-    const int code = Code(settings_, ToneOf(item));
-    if (code == 0) return " ................. No Tone";
-    return " ................. " + std::to_string(ToneFrequency(code)) + " Hz ";
+    if (item == kDurationItem) return SingleToneDurationText(settings_.duration);
+    if (item == kAlertItem) return SingleToneAlertText(settings_.alert_off);
+    return " ................." + SingleToneText(Code(settings_, ToneOf(item)));
   }
 
   // The rest of the row is cleared in normal colours after every item, so a

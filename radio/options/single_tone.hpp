@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "radio/model/code_plug.hpp"
 #include "radio/options/option_screen.hpp"
@@ -28,6 +29,14 @@ SingleToneSettings LoadSingleTone(const CodePlug& plug);
 void StoreSingleTone(CodePlug& plug, const SingleToneSettings& settings);
 
 int ToneFrequency(int code);
+
+// The values as the screen and the data printout show them: the duration
+// ("  500 mSec ", "  1.5 Sec  "), the alert tone ("  ON  " or "  OFF  ") and
+// a tone (" No Tone" or " 1000 Hz "; the screen puts a dotted leader
+// before it).
+std::string SingleToneDurationText(int duration);
+std::string SingleToneAlertText(int alert_off);
+std::string SingleToneText(int code);
 
 // SYSTEM MENU line 11 (single tone installed): load, the screen, store.
 void SingleToneEditor(OptionContext& context);

@@ -32,6 +32,8 @@ struct Screen {
   std::string_view help_prefix;
   int return_kind;
   std::array<Item, kItems> items;
+  // The items' labels on the data printout.
+  std::array<std::string_view, kItems> report_labels;
 };
 
 constexpr int kFlags = 0;
@@ -49,6 +51,8 @@ constexpr Screen kSiren = {
         {" SIREN POWERS UP RESET.................", Kind::Flag, kSettings, 4, true,
          "    This option is only accessable with QRX4471C or later version kits."},
     }},
+    {"HILO / AIRHORN SIREN TONES", "MANUAL SIREN TONE", "IGNITION SENSE FOR SIREN",
+     "SIREN POWERS UP RESET"},
 };
 
 constexpr Screen kPublicAddress = {
@@ -62,6 +66,8 @@ constexpr Screen kPublicAddress = {
         {" IGNITION SENSE FOR EXTERNAL RADIO.....", Kind::Flag, kFlags, 1},
         {" DEFAULT P.A. VOLUME LEVEL.............", Kind::Volume, kSettings},
     }},
+    {"OPTION AUDIO ROUTING", "IGNITION SENSE FOR PUBLIC ADDRESS",
+     "IGNITION SENSE FOR EXTERNAL RADIO", "DEFAULT P.A. VOLUME LEVEL"},
 };
 
 // The manual siren tone: bits 5-3 of the first byte, one bit per tone, in
@@ -70,11 +76,12 @@ constexpr uint8_t kToneMask = 0x38;
 struct Tone {
   uint8_t bits;
   std::string_view text;
+  std::string_view report;  // on the data printout
 };
 constexpr std::array<Tone, 3> kTones = {{
-    {0x20, " AIRHORN "},
-    {0x10, " YELP    "},
-    {0x08, " WAIL    "},
+    {0x20, " AIRHORN ", "AIRHORN"},
+    {0x10, " YELP    ", "YELP   "},
+    {0x08, " WAIL    ", "WAIL   "},
 }};
 constexpr uint8_t kWail = 0x08;
 constexpr uint8_t kVolumeMask = 0x0F;
@@ -85,6 +92,40 @@ int ToneIndex(uint8_t byte) {
     if ((byte & kToneMask) == kTones[i].bits) return static_cast<int>(i);
   }
   return -1;
+}
+
+// An item's value as its screen or the printout shows it. A manual tone
+// value that is no tone has no text.
+std::string ValueText(const Item& entry, uint8_t byte, ValueFor where) {
+  const bool screen = where == ValueFor::Screen;
+  switch (entry.kind) {
+    case Kind::Flag: {
+      const bool yes = ((byte >> entry.bit) & 1) == (entry.yes_when_set ? 1 : 0);
+      return std::string(screen ? YesNoText(yes) : ReportYesNo(yes));
+    }
+    case Kind::ManualTone:
+      if (const int tone = ToneIndex(byte); tone >= 0) {
+        const Tone& t = kTones[static_cast<size_t>(tone)];
+        return std::string(screen ? t.text : t.report);
+      }
+      return {};
+    case Kind::Volume: {
+      const std::string level = std::to_string(byte & kVolumeMask);
+      return screen ? PadValue(" " + level, 4) : level;
+    }
+  }
+  return {};
+}
+
+ReportRows SectionReportRows(const CodePlug& plug, const Screen& screen) {
+  ReportRows rows;
+  for (size_t i = 0; i < screen.items.size(); ++i) {
+    const Item& entry = screen.items[i];
+    rows.push_back(
+        {std::string(screen.report_labels[i]),
+         ValueText(entry, plug.Byte(map::SirenSection + entry.pos), ValueFor::Printout)});
+  }
+  return rows;
 }
 
 class SirenSectionScreen : public OptionScreen {
@@ -110,22 +151,9 @@ class SirenSectionScreen : public OptionScreen {
     const Item& entry = ItemAt(item);
     const uint8_t byte = Byte(entry.pos);
     Console().WriteAt(kLabelColumn, RowOf(item), entry.label);
-    switch (entry.kind) {
-      case Kind::Flag: {
-        const bool set = (byte >> entry.bit) & 1;
-        Console().WriteAt(kValueColumn, RowOf(item), YesNoText(set == entry.yes_when_set));
-        break;
-      }
-      case Kind::ManualTone:
-        // A value that is no tone shows nothing until a key sets one.
-        if (const int tone = ToneIndex(byte); tone >= 0) {
-          Console().WriteAt(kValueColumn, RowOf(item), kTones[static_cast<size_t>(tone)].text);
-        }
-        break;
-      case Kind::Volume:
-        Console().WriteAt(kValueColumn, RowOf(item),
-                          PadValue(" " + std::to_string(byte & kVolumeMask), 4));
-        break;
+    // A value that is no tone shows nothing until a key sets one.
+    if (const std::string value = ValueText(entry, byte, ValueFor::Screen); !value.empty()) {
+      Console().WriteAt(kValueColumn, RowOf(item), value);
     }
     if (!entry.note.empty()) Console().WriteAt(kLabelColumn, RowOf(item) + 1, entry.note);
   }
@@ -168,4 +196,12 @@ void SirenEditor(OptionContext& context) {
 void PublicAddressEditor(OptionContext& context) {
   SirenSectionScreen screen(context, kPublicAddress);
   screen.Run();
+}
+
+ReportRows SirenReportRows(const CodePlug& plug) {
+  return SectionReportRows(plug, kSiren);
+}
+
+ReportRows PublicAddressReportRows(const CodePlug& plug) {
+  return SectionReportRows(plug, kPublicAddress);
 }

@@ -8,3 +8,8 @@
 void SirenEditor(OptionContext& context);
 // SYSTEM MENU line 4 (siren / public address or public address installed).
 void PublicAddressEditor(OptionContext& context);
+
+// The rows of the siren and the public address sections of the data
+// printout.
+ReportRows SirenReportRows(const CodePlug& plug);
+ReportRows PublicAddressReportRows(const CodePlug& plug);

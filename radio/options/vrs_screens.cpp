@@ -82,6 +82,9 @@ class VrsSettingsScreen : public OptionScreen {
  public:
   using OptionScreen::OptionScreen;
 
+  // The ten settings as the data printout words them.
+  static ReportRows Report(const CodePlug& plug);
+
  private:
   enum Item {
     kBaseRepeater = 1,
@@ -102,32 +105,47 @@ class VrsSettingsScreen : public OptionScreen {
     std::string_view label;
     int byte;
     int bit;
+    std::string_view report_label;  // on the data printout
   };
   static constexpr std::array<Setting, kItems> kSettings = {{
-      {" BASE REPEATER...........................", kSteeringByte, kBaseRepeaterBit},
-      {" MOBILE DETECTOR.........................", kSteeringByte, kDetectorBit},
-      {" MOBILE PL DECODE........................", kSwitchesByte, kPlDecodeBit},
-      {" MOBILE AUDIO REPEAT.....................", kSwitchesByte, kAudioRepeatBit},
-      {" VIP CONTROL OF VRS......................", kSwitchesByte, kVipControlBit},
-      {" VIP STATE...............................", kSteeringByte, kVipStateBit},
-      {" ACCESS ACK AND TOT TONES................", kSwitchesByte, kTonesBit},
-      {" TIME OUT TIMER DURATION.................", kTimerByte, 0},
-      {" SINGLE TONE ENCODE/DECODE FREQ.........", kToneWordByte, 0},
-      {" IN-CAR-MONITOR DEFAULT.................", kTimerByte, 0},
+      {" BASE REPEATER...........................", kSteeringByte, kBaseRepeaterBit,
+       "BASE REPEATER"},
+      {" MOBILE DETECTOR.........................", kSteeringByte, kDetectorBit, "MOBILE DETECTOR"},
+      {" MOBILE PL DECODE........................", kSwitchesByte, kPlDecodeBit,
+       "MOBILE PL DECODE"},
+      {" MOBILE AUDIO REPEAT.....................", kSwitchesByte, kAudioRepeatBit,
+       "MOBILE AUDIO REPEAT"},
+      {" VIP CONTROL OF VRS......................", kSwitchesByte, kVipControlBit,
+       "VIP CONTROL OF VRS"},
+      {" VIP STATE...............................", kSteeringByte, kVipStateBit, "VIP STATE"},
+      {" ACCESS ACK AND TOT TONES................", kSwitchesByte, kTonesBit, "ACK AND TOT TONES"},
+      {" TIME OUT TIMER DURATION.................", kTimerByte, 0, "TIME OUT TIMER DURATION"},
+      {" SINGLE TONE ENCODE/DECODE FREQ.........", kToneWordByte, 0,
+       "SINGLE TONE ENCODE/DECODE FREQ"},
+      {" IN-CAR-MONITOR DEFAULT.................", kTimerByte, 0, "IN-CAR-MONITOR DEFAULT"},
   }};
+  // The screen's text and the printout's.
   struct Timer {
     int value;
     std::string_view text;
+    std::string_view report;
   };
   static constexpr std::array<Timer, 5> kTimers = {{
-      {8, " 2 MIN   "},
-      {4, " 1 MIN   "},
-      {2, " 30 SEC  "},
-      {1, " 15 SEC  "},
-      {0, " DISABLED"},
+      {8, " 2 MIN   ", " 2 MIN"},
+      {4, " 1 MIN   ", " 1 MIN"},
+      {2, " 30 SEC  ", " 30 SEC"},
+      {1, " 15 SEC  ", " 15 SEC"},
+      {0, " DISABLED", " DISABLED"},
   }};
   static constexpr std::array<std::string_view, 4> kMonitors = {" BASE    ", " PORT    ",
                                                                 " BOTH    ", kUnknown};
+  static constexpr std::array<std::string_view, 4> kMonitorReports = {" BASE", " PORT", " BOTH",
+                                                                      kUnknown};
+  static constexpr std::string_view kEnabledReport = " ENABLED";
+  static std::string ToneFrequencyText(const CodePlug& plug) {
+    const int tenths = RepeaterToneTenths(plug);
+    return RightAligned(tenths / 10, 4) + "." + std::to_string(tenths % 10) + "Hz";
+  }
   static constexpr int kMonitorValues = 3;
   static constexpr int kLabelColumn = 15;
   static constexpr int kValueColumn = 54;
@@ -180,10 +198,8 @@ class VrsSettingsScreen : public OptionScreen {
         // A timer without meaning is made 15 seconds or none at once.
         Plug().Byte(kTimerByte) &= static_cast<uint8_t>(~kTimerCleared);
         return std::string(kUnknown);
-      case kToneFrequency: {
-        const int tenths = RepeaterToneTenths(Plug());
-        return RightAligned(tenths / 10, 4) + "." + std::to_string(tenths % 10) + "Hz";
-      }
+      case kToneFrequency:
+        return ToneFrequencyText(Plug());
       case kMonitor:
         return std::string(kMonitors[static_cast<size_t>((timer & kMonitorMask) >> kMonitorShift)]);
       default:
@@ -260,6 +276,9 @@ class VrsPlScreen : public OptionScreen {
  public:
   VrsPlScreen(OptionContext& context, int& count) : OptionScreen(context), count_(count) {}
 
+  // The codes as the data printout words them.
+  static void Report(const CodePlug& plug, const CodeTables& codes, VrsReport& report);
+
   // A rule's message for the next opening, which shows the screen as it
   // was left.
   void ShowOnOpening(std::string_view message) { pending_ = message; }
@@ -278,16 +297,19 @@ class VrsPlScreen : public OptionScreen {
   static constexpr std::array<std::string_view, kAccess> kLabels = {
       " VRS TX CODE TYPE.................", " TX/RX MODE STEERING..............",
       " NUMBER OF MODE STEERING..........", " REPEATER ACCESS PL..............."};
+  // The screen's text and the printout's.
   struct Steering {
     int value;
     std::string_view text;
+    std::string_view report;
   };
   static constexpr std::array<Steering, 4> kSteerings = {{
-      {0, " DISABLED               "},
-      {1, " TX ONLY STEERING       "},
-      {2, " TX STEERING/RX LATCHING"},
-      {4, " TX STEERING/RX STEERING"},
+      {0, " DISABLED               ", " DISABLED"},
+      {1, " TX ONLY STEERING       ", " TX ONLY STEERING"},
+      {2, " TX STEERING/RX LATCHING", " TX STEERING/RX LATCHING"},
+      {4, " TX STEERING/RX STEERING", " TX STEERING/RX STEERING"},
   }};
+  static constexpr std::string_view kUnknownSteering = " UNKNOWN                ";
   static constexpr int kLabelColumn = 19;
   static constexpr int kValueColumn = 53;
   static constexpr int kEntryColumn = 54;
@@ -343,12 +365,13 @@ class VrsPlScreen : public OptionScreen {
     return " CSQ";
   }
 
-  std::string SteeringText() const {
+  static std::string SteeringText(const CodePlug& plug, ValueFor where) {
     for (const Steering& s : kSteerings) {
-      if ((context_.plug.Byte(kSteeringByte) & kSteeringMask) == s.value)
-        return std::string(s.text);
+      if ((plug.Byte(kSteeringByte) & kSteeringMask) == s.value) {
+        return std::string(where == ValueFor::Screen ? s.text : s.report);
+      }
     }
-    return " UNKNOWN                ";
+    return std::string(kUnknownSteering);
   }
 
   static std::string DestinationText(uint8_t destination) {
@@ -382,7 +405,7 @@ class VrsPlScreen : public OptionScreen {
         value = TxCodeText();
         break;
       case kSteering:
-        value = SteeringText();
+        value = SteeringText(Plug(), ValueFor::Screen);
         break;
       case kCount:
         value = Steers() ? "  " + std::to_string(count_) + " " : " N/A";
@@ -477,7 +500,76 @@ class VrsPlScreen : public OptionScreen {
   std::string_view pending_;
 };
 
+ReportRows VrsSettingsScreen::Report(const CodePlug& plug) {
+  ReportRows rows;
+  const uint8_t timer = plug.Byte(kTimerByte);
+  for (int item = 1; item <= kItems; ++item) {
+    const Setting& setting = SettingOf(item);
+    const bool set = Bit(plug.Byte(setting.byte), setting.bit);
+    std::string value(set ? kEnabledReport : kDisabled);
+    switch (item) {
+      case kVipState:
+        if (!Bit(plug.Byte(SettingOf(kVipControl).byte), SettingOf(kVipControl).bit)) {
+          value = " N/A";
+        } else {
+          value = set ? " ACTIVE CLOSED" : " ACTIVE OPEN";
+        }
+        break;
+      case kTimer:
+        value = kUnknown;
+        for (const Timer& t : kTimers) {
+          if ((timer & kTimerMask) == t.value) value = t.report;
+        }
+        break;
+      case kToneFrequency:
+        value = ToneFrequencyText(plug);
+        break;
+      case kMonitor:
+        value = kMonitorReports[static_cast<size_t>((timer & kMonitorMask) >> kMonitorShift)];
+        break;
+      default:
+        break;
+    }
+    rows.push_back({std::string(setting.report_label), value});
+  }
+  return rows;
+}
+
+void VrsPlScreen::Report(const CodePlug& plug, const CodeTables& codes, VrsReport& report) {
+  const auto name = [&](uint8_t code) { return std::string(VrsCodeName(codes, code)); };
+  const uint8_t tx = plug.Byte(kTxCodeByte);
+  report.codes.push_back({"VRS TX CODE TYPE", (plug.Byte(kSwitchesByte) & kTxCodeTypePl)
+                                                  ? "PL : " + name(tx)
+                                                  : " CSQ"});
+  report.codes.push_back({"TX/RX MODE STEERING", SteeringText(plug, ValueFor::Printout)});
+  const bool steers = SteeringEnabled(plug);
+  for (int k = 1; steers && k <= kVrsSlots; ++k) {
+    const uint8_t slot = plug.Byte(SlotByte(k));
+    if (slot == kVrsSlotNotInUse) continue;
+    report.steering.push_back(" MODE STEERING #" + std::to_string(k) + ":                  |   " +
+                              name(static_cast<uint8_t>(slot & ~kVrsSlotMarker)) + "       " +
+                              DestinationText(plug.Byte(DestinationByte(k))));
+  }
+  // Slot 1 is the repeater access PL only while mode steering is off; one
+  // still to be programmed has no code yet.
+  const uint8_t access = plug.Byte(SlotByte(1));
+  std::string access_text = " CSQ";
+  if (!steers) {
+    access_text = access == kVrsSlotUnprogrammed
+                      ? "00"
+                      : name(static_cast<uint8_t>(access & ~kVrsSlotMarker));
+  }
+  report.access = {"REPEATER ACCESS PL", access_text};
+}
+
 }  // namespace
+
+VrsReport VrsReportRows(const CodePlug& plug, const CodeTables& codes) {
+  VrsReport report;
+  report.settings = VrsSettingsScreen::Report(plug);
+  VrsPlScreen::Report(plug, codes, report);
+  return report;
+}
 
 void EnterVrsCode(host::Console& console, const CodeTables& tables, int column, int row,
                   uint8_t& slot, bool with_marker) {

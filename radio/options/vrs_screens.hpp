@@ -9,7 +9,9 @@
 // while it must be programmed and is not, and 3 when it is not in use.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/console.hpp"
 #include "radio/model/code_plug.hpp"
@@ -47,3 +49,15 @@ std::string_view CheckVrsCodes(const CodePlug& plug, int count);
 // slot 1, the repeater access PL, is the only one in use and every
 // destination is the current mode).
 void TidyVrsSlots(CodePlug& plug, int count);
+
+// The vehicular repeater section of the data printout: the ten settings,
+// the transmit code and the mode steering, one line per mode steering slot
+// in use (its code and destination under the printout's heading) and the
+// repeater access PL.
+struct VrsReport {
+  ReportRows settings;
+  ReportRows codes;
+  std::vector<std::string> steering;
+  ReportRow access;
+};
+VrsReport VrsReportRows(const CodePlug& plug, const CodeTables& codes);

@@ -8,6 +8,7 @@
 #include "common/files/screen_primitives.hpp"
 #include "common/link/eeprom_transfer.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/printout/data_report.hpp"
 #include "radio/shell/radio_transfers.hpp"
 
 namespace map = CodePlugMap;
@@ -83,8 +84,9 @@ bool Save(RadioProgram& program) {
   return !failed;
 }
 
-// The printed report comes with its own screen; until then a ready printer
-// returns to the menu with nothing printed.
+// The data printout of the whole code plug, under the PRINTING screen; A
+// stops it. A print command that refused the job has printed nothing:
+// that is said here, where the user can try again.
 bool PrintOut(RadioProgram& program) {
   host::Console& console = ConsoleOf(program);
   if (!PrinterReady(program.host.printer)) {
@@ -92,6 +94,15 @@ bool PrintOut(RadioProgram& program) {
     return false;
   }
   ShowError(console, " ");
+  ConfirmRadioDescription(console, program.plug.RadioDescription);
+  ShowPrintingScreen(console);
+  PrintDataReport(program.host, program.plug, program.options, program.codes);
+  NormalVideo(console);
+  if (!program.host.printer.EndJob()) {
+    console.Clear();
+    ShowError(console, "Printer not ready.");
+    return false;
+  }
   return true;
 }
 

@@ -331,7 +331,8 @@ std::vector<ScreenVisit> RadioVisits() {
       {"MenuBothWays", kLoad, Up(kMenuLines) + Down(kMenuLines) + Up() + "8" + "2", IsSystemMenu},
       {"MenuHelp", kLoad, KeyScript("H") + "N", IsSystemMenu},
       {"OutputReturn", kLoad, output + "N", IsSystemMenu},
-      {"OutputPrintout", kLoad, output + "O", IsSystemMenu},
+      // O, the description confirmed, the whole report to the printer.
+      {"OutputPrintout", kLoad, output + "OY", IsSystemMenu, true},
       {"OutputSave", kLoad, output + "SYSAVED\r", IsSystemMenu},
       {"OutputProgramSignallingBoard", kLoad, output + "M "},
       {"OutputProgramEncryptionBoard", kLoad, output + "A "},

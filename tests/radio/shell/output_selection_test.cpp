@@ -173,6 +173,62 @@ TEST(OutputSelection, PrintOutNeedsAReadyPrinter) {
   EXPECT_EQ(s.TextAt(25, 8, 30), "      EEPROM PROGRAMMER       ");
 }
 
+// O with a ready printer: the description asked for, the PRINTING screen,
+// the whole report as one print job, then the SYSTEM MENU. A stops the
+// report; the job still ends.
+TEST(OutputSelection, PrintOutPrintsTheReportAsOneJob) {
+  struct Case {
+    const char* name;
+    bool abort;
+  };
+  for (const Case c : {Case{"Whole", false}, Case{"Aborted", true}}) {
+    SCOPED_TRACE(c.name);
+    OutputRig rig;
+    // No description yet: it is asked for, then confirmed.
+    rig.t.terminal.Type("O").Type("SHOP 7\r").Type("Y");
+    if (c.abort) rig.t.terminal.TypeAhead("A");
+    EXPECT_TRUE(rig.Run()) << "back to the SYSTEM MENU";
+    const std::string& out = rig.t.printer.output;
+    EXPECT_TRUE(
+        out.starts_with("ORLIND K4400 RADIO PROGRAMMING\r\n\r\n\r\n"
+                        "Radio Description :\r\nSHOP 7\r\n"));
+    EXPECT_EQ(rig.t.printer.jobs, 1);
+    EXPECT_EQ(out.ends_with("\f"), !c.abort);
+    EXPECT_EQ(out.find("USER MODE INFORMATION") != std::string::npos, !c.abort);
+    bool printing = false;
+    for (const host::TextScreen& s : rig.t.terminal.Presented()) {
+      printing = printing || (s.TextAt(36, 12, 8) == "PRINTING" &&
+                              s.TextAt(28, 14, 24) == "Press  A  to abort print");
+    }
+    EXPECT_TRUE(printing);
+    EXPECT_EQ(rig.program->plug.RadioDescription, "SHOP 7");
+  }
+}
+
+// A print job the printer refused (a print command that failed): "Printer
+// not ready." on the output screen, which waits for another choice.
+TEST(OutputSelection, ARefusedPrintJobStaysOnTheOutputScreen) {
+  struct RefusingPrinter : host::MemoryPrinter {
+    bool EndJob() override {
+      ++jobs;
+      return false;
+    }
+  };
+  OutputRig rig;
+  RefusingPrinter printer;
+  host::Host refusing{rig.t.console, printer};
+  refusing.ports = rig.t.host.ports;
+  RadioProgram program(refusing);
+  program.plug = rig.program->plug;
+  program.plug.RadioDescription = "SHOP 7";
+  rig.t.terminal.Type("O").Type("Y").Type("N");
+  EXPECT_TRUE(rig.t.RunScript([&] { OutputSelection(program); }));
+  EXPECT_EQ(printer.jobs, 1);
+  const host::TextScreen& s = rig.t.terminal.Snapshots().back();
+  EXPECT_NE(s.RowText(25).find("Printer not ready."), std::string::npos) << s.RowText(25);
+  EXPECT_EQ(s.TextAt(25, 8, 30), "      EEPROM PROGRAMMER       ");
+}
+
 TEST(OutputSelection, TAndDRedrawWithTheNewSettings) {
   {
     OutputRig rig;
