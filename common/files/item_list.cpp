@@ -32,11 +32,11 @@ void DrawHelpKeyLegend(host::Console& console) {
 }
 
 void DrawTitleRow(host::Console& console, std::string_view title, std::string_view help_hint,
-                  std::string_view radio_name, int radio_column) {
+                  std::string_view radio_name, int radio_column, int help_column) {
   console.SetBackground(kBlack);
   console.SetForeground(kWhite);
   console.WriteAt(1, 1, title);
-  console.WriteAt(65, 1, help_hint);
+  console.WriteAt(help_column, 1, help_hint);
   console.SetForeground(kLightGrey);
   console.WriteAt(radio_column, 1, radio_name);
 }
@@ -108,7 +108,7 @@ KeyClass ItemList::Run(int first) {
     last_key_ = ReadCommandKey(console_, KeySet());
     if (ClearsMessageLine()) ShowError(console_, " ");
     if (const int target = MoveTarget(last_key_, current_); target != 0) {
-      if (CanMove()) MoveTo(target);
+      if (CanMove() && MayLeaveItem(current_)) MoveTo(target);
       continue;
     }
     switch (last_key_) {
