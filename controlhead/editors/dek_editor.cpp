@@ -34,6 +34,9 @@ constexpr std::string_view kMessagePrompts[] = {
     "Select Message Number (1-16) Then Press Enter.",
 };
 
+// What a button line shows of the choice while its number is asked for.
+constexpr std::string_view kChoiceLines[] = {" STS         ", " MSG         ", " NO FUNCTION "};
+
 constexpr ButtonScreen kDekScreen{
     .title = kTitle,
     .title_second_line = kTitleSecondLine,
@@ -165,8 +168,7 @@ class DekButtonScreen final : public ButtonEditor {
 
   void Assign(int item, ButtonFunction choice) override {
     ReverseVideo(Console());
-    Console().WriteAt(kFunctionColumn, RowOf(item),
-                      FunctionText(choice, FunctionName(DekCatalogue, choice)));
+    Console().WriteAt(kFunctionColumn, RowOf(item), kChoiceLines[choice - 1]);
     NormalVideo(Console());
     const int number = choice == D::NoFunction ? 0 : AskNumber(item, choice);
     AssignDekFunction(context_.image, item, choice, number);
