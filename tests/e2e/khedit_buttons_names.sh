@@ -20,18 +20,6 @@ menu_item() {  # the highlighted System Menu row must become $1 + 4
   e2e_wait_style 18 $(($1 + 4)) 0 7 0
 }
 
-# The bytes of a file from offset $2, $3 of them, as "08 0a 01 ...".
-file_bytes() {
-  od -An -tx1 -v -j "$2" -N "$3" "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
-}
-
-expect_bytes() {  # file, offset, expected hex bytes
-  local count got
-  count=$(wc -w <<<"$3")
-  got=$(file_bytes "$1" "$2" "$count")
-  [[ $got == "$3" ]] || e2e_fail "$(basename "$1") at $2: '$got', want '$3'"
-}
-
 e2e_wait_for "Press Any Key To Continue"
 e2e_send Space
 e2e_wait_for "CONTROL HEAD EEPROM PROGRAMMER"
@@ -130,15 +118,15 @@ saved="$work/HEAD8K.KHD"
 # 1), 40 (button 2) and 20 (indicator 18) of the table at 35; the two EMER
 # lamp records after the template's ten in the table at 1078; the mode name
 # directory record at 910 and the names at 1588; the description.
-expect_bytes "$saved" 0 "00"
-expect_bytes "$saved" $((1 + 35 + 7 * 22)) "08 0a 01 00 00 00 01"
-expect_bytes "$saved" $((1 + 35 + 7 * 39)) "08 0a 01 01 00 00 02"
-expect_bytes "$saved" $((1 + 35 + 7 * 19)) "00 0a 04 01 00 00 12"
-expect_bytes "$saved" $((1 + 1078 + 5 * 10)) "0a 13 01 c6 00 0a 13 02 46 00 00 00 00 00 00"
-expect_bytes "$saved" $((1 + 910)) "01 01 0b 01 02 86 29 02 01 0b 01 02 86 29 01 0c 0b 01 02 86 29 00"
+e2e_expect_file_bytes "$saved" 0 "00"
+e2e_expect_file_bytes "$saved" $((1 + 35 + 7 * 22)) "08 0a 01 00 00 00 01"
+e2e_expect_file_bytes "$saved" $((1 + 35 + 7 * 39)) "08 0a 01 01 00 00 02"
+e2e_expect_file_bytes "$saved" $((1 + 35 + 7 * 19)) "00 0a 04 01 00 00 12"
+e2e_expect_file_bytes "$saved" $((1 + 1078 + 5 * 10)) "0a 13 01 c6 00 0a 13 02 46 00 00 00 00 00 00"
+e2e_expect_file_bytes "$saved" $((1 + 910)) "01 01 0b 01 02 86 29 02 01 0b 01 02 86 29 01 0c 0b 01 02 86 29 00"
 [[ $(dd if="$saved" bs=1 skip=$((1 + 1588)) count=22 2>/dev/null) == "ALPHA      BRAVO      " ]] ||
   e2e_fail "the mode names are not at the start of the name memory"
-expect_bytes "$saved" $((1 + 1588 + 22)) "00 00 00 00"
+e2e_expect_file_bytes "$saved" $((1 + 1588 + 22)) "00 00 00 00"
 [[ $(dd if="$saved" bs=1 skip=6146 count=14 2>/dev/null) == "E2E FRONT HEAD" ]] ||
   e2e_fail "the description is not in the file"
 

@@ -91,6 +91,13 @@
 #                            Image bytes OFFSET, OFFSET + 1, ... of E2E_SAVED
 #                            are BYTE...; WHAT names them in the failure.
 #
+# Data files
+#   e2e_file_bytes FILE OFFSET COUNT   prints COUNT bytes of FILE from OFFSET
+#                            as lower-case hex, one blank between ("08 0a ...")
+#   e2e_expect_file_bytes FILE OFFSET HEX
+#                            the bytes of FILE from OFFSET are HEX (as
+#                            e2e_file_bytes prints them)
+#
 # Outcome
 #   e2e_pass [MESSAGE]       exit 0
 #   e2e_fail MESSAGE         shows MESSAGE and the pane, exit 1
@@ -512,6 +519,17 @@ e2e_expect_image_bytes() {
       e2e_fail "$what: image byte $(printf '0x%04X' $((offset + i))) is $(printf '0x%02X' "$got"), want $(printf '0x%02X' "$want")"
     i=$((i + 1))
   done
+}
+
+e2e_file_bytes() {
+  od -An -tx1 -v -j "$2" -N "$3" "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
+e2e_expect_file_bytes() {
+  local count got
+  count=$(wc -w <<<"$3")
+  got=$(e2e_file_bytes "$1" "$2" "$count")
+  [[ $got == "$3" ]] || e2e_fail "$(basename "$1") at $2: '$got', want '$3'"
 }
 
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
