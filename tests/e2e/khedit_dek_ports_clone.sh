@@ -18,42 +18,6 @@ e2e_start "$work" "$khedit" --simulate
 
 # The screens discard keys typed ahead of their reading: every key waits
 # for what it brings.
-menu_item() {  # the highlighted System Menu row must become $1 + 4
-  e2e_wait_style 18 $(($1 + 4)) 0 7 0
-}
-menu_down() {  # from item $1 down to item $2
-  local item
-  for ((item = $1 + 1; item <= $2; item++)); do
-    e2e_send Down
-    menu_item "$item"
-  done
-}
-menu_up() {  # from item $1 up to item $2
-  local item
-  for ((item = $1 - 1; item >= $2; item--)); do
-    e2e_send Up
-    menu_item "$item"
-  done
-}
-save_as() {  # from the System Menu on item 6: description $2 ("" keeps it), file $1
-  e2e_send N
-  e2e_wait_for "S  to Save a data file on disk"
-  e2e_send S
-  e2e_wait_for "radio description"
-  if [[ -n $2 ]]; then
-    e2e_wait_for "Enter radio description"
-    e2e_type "$2"
-    e2e_send Enter
-  fi
-  e2e_wait_for "Is this description correct?  (Y/N)"
-  e2e_send Y
-  e2e_wait_for "Enter output file name"
-  e2e_type "$1"
-  e2e_send Enter
-  e2e_wait_at 1 1 "SYSTEM MENU"
-  menu_item 6
-}
-
 # Image offsets in an 8K image: the key table at 35 (key k at 35 + 7 (k - 1)),
 # the lamp table at 1078 with the template's ten records first. A data file
 # holds image byte i at file offset i + 1.
@@ -65,10 +29,10 @@ e2e_send Space
 e2e_wait_for "CONTROL HEAD EEPROM PROGRAMMER"
 e2e_send 8
 e2e_wait_at 1 1 "SYSTEM MENU"
-menu_item 1
+e2e_khedit_menu_item 1
 
 # DEK: one unit; STS (choice 1) on button 24, 9 refused, then 5.
-menu_down 1 3
+e2e_khedit_menu_move 1 Down 3
 e2e_send N
 e2e_wait_at 1 8 "wish to program? (0,1 or 2)"
 e2e_send 1
@@ -84,11 +48,11 @@ e2e_send Enter
 e2e_wait_at 15 7 " STS 5       "
 e2e_send N
 e2e_wait_at 1 1 "SYSTEM MENU"
-menu_item 3
+e2e_khedit_menu_item 3
 
 # Ports of DEK unit 1: EMERGENCY SWITCH on input 1, HORN on output 1; the
 # warning names DEK unit 1.
-menu_down 3 5
+e2e_khedit_menu_move 3 Down 5
 e2e_send N
 e2e_wait_at 14 4 "DEK UNIT 1          FUNCTION            DEK VIP PIN #"
 e2e_wait_at 51 6 "       PIN 15 "
@@ -105,10 +69,10 @@ e2e_wait_at 30 24 "Press N to continue"
 e2e_expect_at 1 11 "              to DEK Unit 1 prior to the completion of programming. "
 e2e_send N
 e2e_wait_at 1 1 "SYSTEM MENU"
-menu_item 5
+e2e_khedit_menu_item 5
 
-menu_down 5 6
-save_as front8k "E2E DEK FRONT"
+e2e_khedit_menu_move 5 Down 6
+e2e_khedit_save front8k "E2E DEK FRONT"
 front="$work/FRONT8K.KHD"
 [[ -f $front ]] || e2e_fail "no FRONT8K.KHD in the work directory: $(ls "$work")"
 # Front head with one DEK unit; key record 1 the front's; STS 5 at key 72
@@ -121,7 +85,7 @@ e2e_expect_file_bytes "$front" "$(lamp_at 11)" \
   "0a 02 05 11 00 0a 12 05 51 00 00 06 01 19 00 00 00 00 00 00"
 
 # Clone to rear: the second option, then N.
-menu_down 6 7
+e2e_khedit_menu_move 6 Down 7
 e2e_send N
 e2e_wait_at 23 3 "FRONT/REAR CONTROL HEAD (Q240)"
 e2e_expect_at 13 12 "   CLONE the FRONT PROGRAM as a REAR PROGRAM    "
@@ -129,10 +93,10 @@ e2e_send Down
 e2e_wait_style 13 12 0 7 0
 e2e_send N
 e2e_wait_at 1 1 "SYSTEM MENU"
-menu_item 7
+e2e_khedit_menu_item 7
 
 # The ports are gone; the SPEAKER POD (Left from NO FUNCTION) on output 2.
-menu_up 7 5
+e2e_khedit_menu_move 7 Up 5
 e2e_send N
 e2e_wait_at 14 4 "DEK UNIT 1"
 e2e_wait_at 33 6 "NO FUNCTION "
@@ -145,10 +109,10 @@ e2e_send Left
 e2e_wait_at 33 10 "SPEAKER POD "
 e2e_send N
 e2e_wait_at 1 1 "SYSTEM MENU"
-menu_item 5
+e2e_khedit_menu_item 5
 
-menu_down 5 6
-save_as rear8k ""
+e2e_khedit_menu_move 5 Down 6
+e2e_khedit_save rear8k "E2E DEK REAR"
 rear="$work/REAR8K.KHD"
 [[ -f $rear ]] || e2e_fail "no REAR8K.KHD in the work directory: $(ls "$work")"
 # A rear head still with its DEK unit and button; key record 1 blank; the
@@ -159,49 +123,14 @@ e2e_expect_file_bytes "$rear" "$(key_at 72)" "0a 0a 02 05 00 00 18"
 e2e_expect_file_bytes "$rear" "$(key_at 59)" "00 80 00 00 00 00 37"
 e2e_expect_file_bytes "$rear" "$(lamp_at 11)" \
   "0a 02 05 11 00 0a 12 05 51 00 05 01 01 1a 00 00 00 00 00 00"
-# Nothing else differs from the front file but the checksum.
-diffs=$(cmp -l "$front" "$rear" | awk '{print $1 - 1}' | tr '\n' ' ')
+# Nothing else of the image differs from the front file but the checksum.
+diffs=$(cmp -l -n 6145 "$front" "$rear" | awk '{print $1 - 1}' | tr '\n' ' ')
 want="3 4 7 $(($(key_at 1) + 1)) $(($(key_at 1) + 2)) $(($(key_at 1) + 5)) $(($(key_at 1) + 6))"
 want="$want $(($(key_at 59) + 1)) $(($(key_at 59) + 2)) $(($(key_at 59) + 5)) $(($(key_at 59) + 6))"
 want="$want $(($(lamp_at 13))) $(($(lamp_at 13) + 1)) $(($(lamp_at 13) + 3)) "
 [[ $diffs == "$want" ]] || e2e_fail "the rear file differs from the front one at '$diffs', want '$want'"
 
 # Program the simulated rear head, the unit the clone selected.
-e2e_send N
-e2e_wait_for "CONTROL UNIT EEPROM PROGRAMMER"
-e2e_send P
-e2e_wait_for "Turn radio on before connecting the radio to the Radio Interface Box"
-e2e_send Space
-e2e_wait_for "Disconnect radio from Radio Interface Box to prevent EEPROM corruption"
-e2e_expect_blank_rows 25
-e2e_send Space
-e2e_wait_at 1 1 "SYSTEM MENU"
-menu_item 6
-
-# A new input: read the rear head and save what it holds.
-menu_down 6 8
-e2e_send N
-e2e_wait_for "Are you sure you would like input a new data file?"
-e2e_send Y
-e2e_wait_for "CONTROL HEAD EEPROM PROGRAMMER"
-e2e_send A
-e2e_wait_for "Turn radio on before connecting the radio to the Radio Interface Box"
-e2e_send Space
-e2e_wait_for "Disconnect radio from Radio Interface Box to prevent EEPROM corruption"
-e2e_send Space
-e2e_wait_at 1 1 "SYSTEM MENU"
-menu_item 1
-menu_down 1 6
-save_as readrear "READ BACK"
-read_back="$work/READREAR.KHD"
-[[ -f $read_back ]] || e2e_fail "no READREAR.KHD in the work directory"
-cmp -n 6145 "$rear" "$read_back" >/dev/null ||
-  e2e_fail "the rear head read back differs from the file programmed: $(cmp -n 6145 "$rear" "$read_back")"
-
-menu_down 6 9
-e2e_send N
-e2e_wait_at 12 10 "Are you sure you would like to exit the program?  (Y/N)"
-e2e_send Y
-e2e_expect_exit 0
-e2e_expect_terminal_restored
+e2e_khedit_program_read_back "$rear" A readrear
+e2e_khedit_exit
 e2e_pass "DEK button and ports saved, cloned to rear, programmed into the rear head and read back"

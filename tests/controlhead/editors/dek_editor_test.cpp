@@ -13,8 +13,8 @@
 
 #include "common/files/screen_primitives.hpp"
 #include "controlhead/editors/dek_buttons.hpp"
+#include "tests/controlhead/editors/head_editor_rig.hpp"
 #include "tests/controlhead/head_image_fixture.hpp"
-#include "tests/support/test_host.hpp"
 
 namespace {
 
@@ -27,29 +27,11 @@ using host::ext::Right;
 constexpr KeyRecord kAuxOnHead = {0x08, 0x90, 0x00, 0x00, 0x00, 0x40, 0x2F};
 constexpr LampRecord kHornOnHead = {0x00, 0x06, 0x01, 15, 0x00};
 
-struct DekRig {
+struct DekRig : HeadEditorRig {
   explicit DekRig(int units = 0, const KeyRecords& keys = {}, const LampRecords& lamps = {})
-      : image(HeadWith(units, keys, lamps)) {}
-  TestHost t;
-  ControlHeadImage image;
-  bool status_message = false;
-  HeadEditorContext context{t.host, image, status_message};
-
-  // True when the editor ended.
-  bool Run() {
-    return t.RunScript([&] { RunDekEditor(context); });
-  }
-  const host::TextScreen& AtKey(size_t k) const { return t.terminal.Snapshots().at(k); }
-  size_t Beeps() const { return t.terminal.Tones().size(); }
+      : HeadEditorRig(HeadWith(units, keys, lamps)) {}
+  bool Run() { return HeadEditorRig::Run(RunDekEditor); }
 };
-
-bool Reversed(const host::TextScreen& s, int column, int row) {
-  return s.At(column, row).Foreground() == kBlack && s.At(column, row).Background() == kLightGrey;
-}
-
-bool Lit(const host::TextScreen& s, int column, int row) {
-  return s.At(column, row).Foreground() == kWhite;
-}
 
 TEST(DekCountScreenTest, AsksForTheCountAndShowsTheUnitsSelected) {
   const char* selected[] = {"                                ", "(1 DEK Unit presently selected) ",

@@ -16,8 +16,8 @@
 #include "controlhead/editors/dek_buttons.hpp"
 #include "controlhead/editors/display_names.hpp"
 #include "controlhead/editors/vip_ports.hpp"
+#include "tests/controlhead/editors/head_editor_rig.hpp"
 #include "tests/controlhead/head_image_fixture.hpp"
-#include "tests/support/test_host.hpp"
 
 namespace {
 
@@ -111,23 +111,14 @@ TEST(CloneTest, ABlankImageSwapsItsUnitBytes) {
   EXPECT_EQ(image.bytes, BlankHead(HeadSize::EightK, HeadUnit::Front).bytes);
 }
 
-struct CloneRig {
-  explicit CloneRig(ControlHeadImage start, HeadUnit selected)
-      : image(std::move(start)), unit(selected) {}
-  TestHost t;
-  ControlHeadImage image;
-  HeadUnit unit;
-  bool status_message = false;
-  HeadEditorContext context{t.host, image, status_message};
-
+struct CloneRig : HeadEditorRig {
+  CloneRig(ControlHeadImage start, HeadUnit selected)
+      : HeadEditorRig(std::move(start)), unit(selected) {}
   bool Run() {
-    return t.RunScript([&] { RunCloneScreen(context, unit); });
+    return HeadEditorRig::Run([&](HeadEditorContext& context) { RunCloneScreen(context, unit); });
   }
+  HeadUnit unit;
 };
-
-bool Reversed(const host::TextScreen& s, int column, int row) {
-  return s.At(column, row).Foreground() == kBlack && s.At(column, row).Background() == kLightGrey;
-}
 
 TEST(CloneScreenTest, ShowsBothOptionsWithTheExitCurrent) {
   CloneRig rig(BlankHead(HeadSize::EightK, HeadUnit::Rear), HeadUnit::Front);

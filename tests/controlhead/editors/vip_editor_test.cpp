@@ -12,8 +12,8 @@
 
 #include "common/files/screen_primitives.hpp"
 #include "controlhead/editors/vip_ports.hpp"
+#include "tests/controlhead/editors/head_editor_rig.hpp"
 #include "tests/controlhead/head_image_fixture.hpp"
-#include "tests/support/test_host.hpp"
 
 namespace {
 
@@ -22,36 +22,18 @@ namespace In = VipInputFunction;
 namespace Out = VipOutputFunction;
 using host::ext::Down;
 using host::ext::Left;
-using host::ext::Right;
 using host::ext::Up;
 
-struct VipRig {
-  explicit VipRig(ControlHeadImage start) : image(std::move(start)) {}
+struct VipRig : HeadEditorRig {
+  explicit VipRig(ControlHeadImage start) : HeadEditorRig(std::move(start)) {}
   explicit VipRig(int units = 0, const KeyRecords& keys = {}, const LampRecords& lamps = {})
-      : image(HeadWith(units, keys, lamps)) {}
-  TestHost t;
-  ControlHeadImage image;
-  bool status_message = false;
-  HeadEditorContext context{t.host, image, status_message};
-
-  bool Run() {
-    return t.RunScript([&] { RunVipEditor(context); });
-  }
-  VipRig& Rights(int n) {
-    for (int i = 0; i < n; ++i) t.terminal.Press(Right);
-    return *this;
-  }
-  const host::TextScreen& AtKey(size_t k) const { return t.terminal.Snapshots().at(k); }
-  size_t Beeps() const { return t.terminal.Tones().size(); }
+      : HeadEditorRig(HeadWith(units, keys, lamps)) {}
+  bool Run() { return HeadEditorRig::Run(RunVipEditor); }
 };
 
 // The text at (column, row), as long as want.
 std::string TextAt(const host::TextScreen& s, int column, int row, const std::string& want) {
   return s.TextAt(column, row, static_cast<int>(want.size()));
-}
-
-bool Reversed(const host::TextScreen& s, int column, int row) {
-  return s.At(column, row).Foreground() == kBlack && s.At(column, row).Background() == kLightGrey;
 }
 
 TEST(VipScreenTest, ABlankImageShowsTheHeadsSixPortsWithoutFunctions) {
@@ -144,7 +126,8 @@ TEST(VipScreenTest, ARuleBrokenKeepsTheEditorOpenWithItsMessage) {
   VipRig rig;
   // HORN RING on input 1: N refused; HORN TRANSFER on output 3 (line 6,
   // three Rights): N leaves.
-  rig.Rights(2).t.terminal.Type("N").Press(Up).Press(Right).Press(Right).Press(Right).Type("N");
+  rig.Rights(2).t.terminal.Type("N").Press(Up);
+  rig.Rights(3).t.terminal.Type("N");
   EXPECT_TRUE(rig.Run());
   const host::TextScreen& refused = rig.AtKey(3);
   EXPECT_EQ(Trim(refused.RowText(25)),
