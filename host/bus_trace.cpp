@@ -48,22 +48,42 @@ std::string PortSettings(const SerialLine& line, const ProgramOptions& options) 
 
 class TracedPorts : public SerialPorts {
  public:
-  TracedPorts(std::unique_ptr<SerialPorts> inner, std::unique_ptr<BusTraceFile> trace,
-              TraceForm form)
+  TracedPorts(std::unique_ptr<SerialPorts> inner, std::shared_ptr<BusTraceFile> trace,
+              TraceForm form, const std::string& com1_name, const std::string& com2_name)
       : inner_(std::move(inner)),
         trace_(std::move(trace)),
-        com1_(inner_->Line(1), inner_->Clock(1), *trace_, "COM1", form),
-        com2_(inner_->Line(2), inner_->Clock(2), *trace_, "COM2", form) {}
+        com1_(inner_->Line(1), inner_->Clock(1), *trace_, com1_name, form),
+        com2_(inner_->Line(2), inner_->Clock(2), *trace_, com2_name, form) {}
   SerialLine& Line(int com) override { return com == 2 ? com2_ : com1_; }
   UnitClock& Clock(int com) override { return inner_->Clock(com); }
-  BusTraceFile& Trace() { return *trace_; }
 
  private:
   std::unique_ptr<SerialPorts> inner_;
-  std::unique_ptr<BusTraceFile> trace_;
+  std::shared_ptr<BusTraceFile> trace_;
   TracedLine com1_;
   TracedLine com2_;
 };
+
+TraceForm FormOf(const ProgramOptions& options) {
+  return options.bus_trace_bytes ? TraceForm::Bytes : TraceForm::Frames;
+}
+
+// The trace file with its first header line: program, version, start.
+std::unique_ptr<BusTraceFile> CreateTrace(const ProgramOptions& options, std::string& error) {
+  std::unique_ptr<BusTraceFile> trace = BusTraceFile::Create(options.bus_trace, error);
+  if (!trace) return nullptr;
+  const std::string program = options.program.empty() ? "" : options.program + " ";
+  trace->WriteHeader(program + KV_VERSION + " bus trace, started " + WallClockNow());
+  return trace;
+}
+
+void WriteFormHeader(BusTraceFile& trace, TraceForm form) {
+  trace.WriteHeader(form == TraceForm::Frames
+                        ? "times in seconds from the first event; one line per frame: TX the "
+                          "bytes sent, RX the bytes received (the echoes | the reply), the outcome"
+                        : "times in seconds from the first event; one line per byte, DTR change "
+                          "and run of busy-line readings");
+}
 
 }  // namespace
 
@@ -81,16 +101,20 @@ BusTraceFile::~BusTraceFile() {
 }
 
 void BusTraceFile::WriteHeader(std::string_view text) {
+  const std::lock_guard<std::mutex> hold(lock_);
   std::fprintf(file_, "# %.*s\n", static_cast<int>(text.size()), text.data());
   std::fflush(file_);
 }
 
 void BusTraceFile::Write(uint64_t microseconds, std::string_view port, std::string_view event) {
+  const std::lock_guard<std::mutex> hold(lock_);
   if (!started_) {
     started_ = true;
     origin_us_ = microseconds;
   }
-  const uint64_t t = microseconds - origin_us_;
+  // Ports with clocks of their own (the simulated ones) may start behind
+  // the first event.
+  const uint64_t t = microseconds > origin_us_ ? microseconds - origin_us_ : 0;
   std::fprintf(file_, "%6llu.%06llu %.*s %.*s\n", static_cast<unsigned long long>(t / 1000000),
                static_cast<unsigned long long>(t % 1000000), static_cast<int>(port.size()),
                port.data(), static_cast<int>(event.size()), event.data());
@@ -240,20 +264,30 @@ void TracedLine::EndFrame(std::string_view outcome) {
 
 std::unique_ptr<SerialPorts> TraceSerialPorts(std::unique_ptr<SerialPorts> ports,
                                               const ProgramOptions& options, std::string& error) {
-  std::unique_ptr<BusTraceFile> trace = BusTraceFile::Create(options.bus_trace, error);
+  std::shared_ptr<BusTraceFile> trace = CreateTrace(options, error);
   if (!trace) return nullptr;
-  const TraceForm form = options.bus_trace_bytes ? TraceForm::Bytes : TraceForm::Frames;
-  const std::string program = options.program.empty() ? "" : options.program + " ";
-  trace->WriteHeader(program + KV_VERSION + " bus trace, started " + WallClockNow());
   for (int com : {1, 2}) {
     trace->WriteHeader("COM" + std::to_string(com) + " " + PortSettings(ports->Line(com), options));
   }
-  trace->WriteHeader(form == TraceForm::Frames
-                         ? "times in seconds from the first event; one line per frame: TX the "
-                           "bytes sent, RX the bytes received (the echoes | the reply), the outcome"
-                         : "times in seconds from the first event; one line per byte, DTR change "
-                           "and run of busy-line readings");
-  return std::make_unique<TracedPorts>(std::move(ports), std::move(trace), form);
+  WriteFormHeader(*trace, FormOf(options));
+  return std::make_unique<TracedPorts>(std::move(ports), std::move(trace), FormOf(options), "COM1",
+                                       "COM2");
+}
+
+std::shared_ptr<BusTraceFile> StartSharedBusTrace(const ProgramOptions& options,
+                                                  std::string& error) {
+  std::shared_ptr<BusTraceFile> trace = CreateTrace(options, error);
+  if (trace) WriteFormHeader(*trace, FormOf(options));
+  return trace;
+}
+
+std::unique_ptr<SerialPorts> TraceSharedPorts(std::unique_ptr<SerialPorts> ports,
+                                              std::shared_ptr<BusTraceFile> trace,
+                                              const ProgramOptions& options,
+                                              const std::string& name) {
+  trace->WriteHeader(name + " " + PortSettings(ports->Line(1), options));
+  return std::make_unique<TracedPorts>(std::move(ports), std::move(trace), FormOf(options), name,
+                                       name + " COM2");
 }
 
 }  // namespace host

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ enum class TraceForm {
   Bytes,   // one line per byte, DTR change and run of busy-line readings
 };
 
+// Its lines are written whole under a lock, so ports on threads of their
+// own can share one file.
 class BusTraceFile {
  public:
   // Null with an error text when the file cannot be created.
@@ -40,6 +43,7 @@ class BusTraceFile {
 
  private:
   explicit BusTraceFile(std::FILE* file) : file_(file) {}
+  std::mutex lock_;
   std::FILE* file_;
   bool started_ = false;
   uint64_t origin_us_ = 0;
@@ -98,5 +102,18 @@ class TracedLine : public SerialLine {
 // when the file cannot be created.
 std::unique_ptr<SerialPorts> TraceSerialPorts(std::unique_ptr<SerialPorts> ports,
                                               const ProgramOptions& options, std::string& error);
+
+// One trace for several sets of ports (kvtool's, each on a thread of its
+// own): the file options.bus_trace with a header that names the program
+// and says what the lines hold. Null with an error text when the file
+// cannot be created.
+std::shared_ptr<BusTraceFile> StartSharedBusTrace(const ProgramOptions& options,
+                                                  std::string& error);
+// Wraps a set of ports so that its COM1 is traced into trace as `name` (its
+// COM2 as name + " COM2"), after a header line with the port's settings.
+std::unique_ptr<SerialPorts> TraceSharedPorts(std::unique_ptr<SerialPorts> ports,
+                                              std::shared_ptr<BusTraceFile> trace,
+                                              const ProgramOptions& options,
+                                              const std::string& name);
 
 }  // namespace host

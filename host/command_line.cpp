@@ -11,6 +11,8 @@
 #include <functional>
 #include <string_view>
 
+#include "host/printer.hpp"
+
 namespace host {
 
 namespace {
@@ -66,6 +68,14 @@ const std::vector<OptionSpec>& Specs() {
       {"printer", "FILE", "printer LPT1 output file (default LPT1.PRN in the current directory)",
        [](ProgramOptions& o, const std::string& v) {
          o.printer = v;
+         return std::string();
+       }},
+      {"print-command", "\"CMD ARGS\"",
+       "send each print job to the standard input of CMD (no shell; e.g. \"lp -d workshop\") "
+       "instead of the --printer file",
+       [](ProgramOptions& o, const std::string& v) {
+         if (SplitCommandWords(v).empty()) return std::string("expected a command");
+         o.print_command = v;
          return std::string();
        }},
       {"drive", "L=DIR", "DOS drive L is the host directory DIR (repeatable; C is . unless given)",
@@ -317,24 +327,50 @@ ParseResult ReadProgramOptions(int argc, const char* const* argv, const std::str
   return {};
 }
 
+namespace {
+
+std::string HelpLine(const OptionSpec& spec) {
+  std::string left = "  --" + std::string(spec.name);
+  if (!spec.argument.empty()) left += " " + std::string(spec.argument);
+  if (left.size() < 28) left.resize(28, ' ');
+  return left + " " + std::string(spec.help) + "\n";
+}
+
+}  // namespace
+
+std::string OptionsFileHelp(const std::string& options_file) {
+  return "options file: " +
+         (options_file.empty() ? std::string("none (neither XDG_CONFIG_HOME nor HOME is set)")
+                               : options_file) +
+         "\n"
+         "  shared by kvedit, khedit and kvtool, read before the command line, which overrides\n"
+         "  it; --no-config skips it.\n"
+         "  The same long options, one a line without the dashes, # for comments:\n"
+         "    com1 = /dev/serial/by-id/usb-...\n"
+         "    bus-latency-ms = auto\n"
+         "    drive = A=/media/floppy\n";
+}
+
 std::string CommandLineHelp(const std::string& program, const std::string& options_file) {
   std::string text = "usage: " + program + " [options]\n\noptions:\n";
+  for (const auto& s : Specs()) text += HelpLine(s);
+  return text + "\n" + OptionsFileHelp(options_file);
+}
+
+bool FindProgramOption(std::string_view name, bool& takes_value) {
+  const OptionSpec* spec = FindSpec(name);
+  if (spec == nullptr) return false;
+  takes_value = !spec->argument.empty();
+  return true;
+}
+
+std::string OptionHelpLines(const std::vector<std::string_view>& names) {
+  std::string text;
   for (const auto& s : Specs()) {
-    std::string left = "  --" + std::string(s.name);
-    if (!s.argument.empty()) left += " " + std::string(s.argument);
-    if (left.size() < 28) left.resize(28, ' ');
-    text += left + " " + std::string(s.help) + "\n";
+    for (std::string_view name : names) {
+      if (s.name == name) text += HelpLine(s);
+    }
   }
-  text += "\noptions file: " +
-          (options_file.empty() ? std::string("none (neither XDG_CONFIG_HOME nor HOME is set)")
-                                : options_file) +
-          "\n"
-          "  shared by kvedit and khedit, read before the command line, which overrides it;\n"
-          "  --no-config skips it.\n"
-          "  The same long options, one a line without the dashes, # for comments:\n"
-          "    com1 = /dev/serial/by-id/usb-...\n"
-          "    bus-latency-ms = auto\n"
-          "    drive = A=/media/floppy\n";
   return text;
 }
 

@@ -14,6 +14,9 @@ struct ProgramOptions {
   // The program's name, from the command line, for the bus trace.
   std::string program;
   std::string printer = "LPT1.PRN";
+  // --print-command: each print job goes to this command's standard input
+  // instead of the printer file.
+  std::string print_command;
   // --drive L=DIR, in the order given: drive letter (upper case), directory.
   std::vector<std::pair<char, std::string>> drives;
   // The serial ports and the bus timing.
@@ -69,5 +72,13 @@ ParseResult ReadProgramOptions(int argc, const char* const* argv, const std::str
 // The --help text: usage line, one line per option, and where the options
 // file is.
 std::string CommandLineHelp(const std::string& program, const std::string& options_file = "");
+
+// For a program that takes some of the options (kvtool): whether name
+// (without the dashes) is one of them and takes a value, and the help lines
+// of the named ones in the order of the table.
+bool FindProgramOption(std::string_view name, bool& takes_value);
+std::string OptionHelpLines(const std::vector<std::string_view>& names);
+// What CommandLineHelp says of the options file.
+std::string OptionsFileHelp(const std::string& options_file);
 
 }  // namespace host

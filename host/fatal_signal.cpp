@@ -1,5 +1,7 @@
 #include "host/fatal_signal.hpp"
 
+#include <signal.h>
+
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -14,7 +16,30 @@ constexpr size_t kRestorerLimit = 8;
 std::array<std::atomic<FatalSignalRestorer>, kRestorerLimit> g_restorers{};
 static_assert(std::atomic<FatalSignalRestorer>::is_always_lock_free);
 
+constexpr std::array kFatalSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
+                                      SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+
+void OnFatalSignal(int sig) {
+  RunFatalSignalRestorers();
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+  raise(sig);
+}
+
 }  // namespace
+
+void InstallFatalSignalHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnFatalSignal;
+  for (int sig : kFatalSignals) {
+    struct sigaction old {};
+    sigaction(sig, &action, &old);
+    if (old.sa_handler == SIG_IGN) sigaction(sig, &old, nullptr);
+  }
+}
 
 bool AddFatalSignalRestorer(FatalSignalRestorer restorer) {
   for (auto& slot : g_restorers) {

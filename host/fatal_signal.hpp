@@ -17,4 +17,9 @@ bool AddFatalSignalRestorer(FatalSignalRestorer restorer);
 // Runs every listed restorer. Async-signal-safe.
 void RunFatalSignalRestorers();
 
+// For a program without the full-screen terminal, which installs its own
+// (kvtool): termination and crash signals run the restorers, then take
+// their course. A signal the program was started ignoring stays ignored.
+void InstallFatalSignalHandlers();
+
 }  // namespace host

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <system_error>
 
 #include "host/bus_trace.hpp"
 #include "host/command_line.hpp"
@@ -50,8 +51,10 @@ struct PortRestoreSlot {
   serial_struct serial{};
 };
 
-// COM1 and COM2, with room for the ports of tests and tools.
-constexpr int kPortRestoreSlots = 4;
+// COM1 and COM2, and the ports kvtool opens at once (one thread each), with
+// room to spare. Slots are claimed and released with atomic operations, so
+// ports on several threads can open and close at any moment.
+constexpr int kPortRestoreSlots = 64;
 std::array<PortRestoreSlot, kPortRestoreSlots> g_port_restore;
 
 // Async-signal-safe: DTR off, the serial flags and the line settings back,
@@ -179,7 +182,7 @@ LineOpenResult PosixSerialLine::Open() {
   if (tcgetattr(fd, &saved_) != 0) {
     const int err = errno;
     close(fd);
-    Fail(std::string("cannot read the line settings: ") + std::strerror(err));
+    Fail(std::string("cannot read the line settings: ") + std::generic_category().message(err));
     return LineOpenResult::Unavailable;
   }
   restore_slot_ = ClaimRestoreSlot(fd, saved_, modem_lines_);
@@ -198,7 +201,7 @@ LineOpenResult PosixSerialLine::Open() {
     const int err = errno;
     ReleaseRestoreSlot(restore_slot_);
     close(fd);
-    Fail(std::string("cannot set 9600 8N1: ") + std::strerror(err));
+    Fail(std::string("cannot set 9600 8N1: ") + std::generic_category().message(err));
     return LineOpenResult::Unavailable;
   }
   tcflush(fd, TCIOFLUSH);

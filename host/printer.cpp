@@ -19,6 +19,11 @@ bool FilePrinter::Write(std::string_view text) {
   return ok;
 }
 
+std::unique_ptr<Printer> MakePrinter(const std::string& file, const std::string& command) {
+  if (!command.empty()) return std::make_unique<CommandPrinter>(command);
+  return std::make_unique<FilePrinter>(file);
+}
+
 bool MemoryPrinter::Write(std::string_view text) {
   if (status != kPrinterReadyStatus) return false;
   output.append(text);

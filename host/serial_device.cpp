@@ -7,9 +7,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -144,15 +146,13 @@ constexpr OpenFailure kOpenFailures[] = {
 
 }  // namespace
 
-SerialDeviceClass ClassifySerialDevice(const std::string& sysfs_root, unsigned major,
-                                       unsigned minor) {
+namespace {
+
+// The kind of the tty whose folder in the device tree is node (its
+// device/driver link names the driver and, by the folder it points into,
+// the bus).
+SerialDeviceClass ClassifyTtyNode(const fs::path& node) {
   SerialDeviceClass device;
-  if (IsPseudoTerminalMajor(major, minor)) {
-    device.kind = SerialDeviceKind::PseudoTerminal;
-    return device;
-  }
-  const fs::path node =
-      fs::path(sysfs_root) / "dev" / "char" / (std::to_string(major) + ":" + std::to_string(minor));
   // The driver link points to .../bus/BUS/drivers/DRIVER. Newer kernels put
   // the serial core's port and controller devices (bus serial-base) between
   // a UART's tty and the UART itself: the UART's driver is found above them.
@@ -178,6 +178,19 @@ SerialDeviceClass ClassifySerialDevice(const std::string& sysfs_root, unsigned m
   }
   device.uart_type = ReadNumber(node / "type", 1000);
   return device;
+}
+
+}  // namespace
+
+SerialDeviceClass ClassifySerialDevice(const std::string& sysfs_root, unsigned major,
+                                       unsigned minor) {
+  if (IsPseudoTerminalMajor(major, minor)) {
+    SerialDeviceClass device;
+    device.kind = SerialDeviceKind::PseudoTerminal;
+    return device;
+  }
+  return ClassifyTtyNode(fs::path(sysfs_root) / "dev" / "char" /
+                         (std::to_string(major) + ":" + std::to_string(minor)));
 }
 
 LatencyAllowance AutoLatencyAllowance(const SerialDeviceClass& device) {
@@ -270,9 +283,119 @@ std::string OpenFailureReason(const std::string& path, int error_number) {
     }
     return text;
   }
-  std::string text = std::strerror(error_number);
+  // The library's text by the reentrant route: several ports may fail to
+  // open at once on threads of their own.
+  std::string text = std::generic_category().message(error_number);
   if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
   return name + text;
+}
+
+namespace {
+
+// A line of text from a device tree attribute, empty when there is none.
+std::string ReadLine(const fs::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  return line;
+}
+
+// The USB device a tty belongs to: the first folder above its device that
+// has the USB vendor and product numbers.
+void AddUsbDetails(const fs::path& node, SerialPortEntry& entry) {
+  std::error_code error;
+  fs::path folder = fs::canonical(node / "device", error);
+  if (error) return;
+  for (int level = 0; level < 4 && !folder.empty(); ++level, folder = folder.parent_path()) {
+    const std::string vendor = ReadLine(folder / "idVendor");
+    const std::string product = ReadLine(folder / "idProduct");
+    if (vendor.empty() || product.empty()) continue;
+    entry.usb_id = vendor + ":" + product;
+    const std::string maker = ReadLine(folder / "manufacturer");
+    const std::string name = ReadLine(folder / "product");
+    entry.product = maker.empty() ? name : name.empty() ? maker : maker + " " + name;
+    entry.serial = ReadLine(folder / "serial");
+    return;
+  }
+}
+
+// The tty names a port list shows, in this order of kinds.
+constexpr std::array<std::string_view, 3> kListedTtys = {"ttyUSB", "ttyACM", "ttyS"};
+
+// The order within a kind: by the number after the name (ttyS2 before
+// ttyS10).
+bool TtyBefore(const std::string& a, const std::string& b) {
+  const auto number = [](const std::string& name) {
+    const size_t digits = name.find_first_of("0123456789");
+    return digits == std::string::npos ? -1 : std::atoi(name.c_str() + digits);
+  };
+  const auto kind = [](const std::string& name) {
+    for (size_t i = 0; i < kListedTtys.size(); ++i) {
+      const std::string_view prefix = kListedTtys[i];
+      if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+          std::isdigit(static_cast<unsigned char>(name[prefix.size()]))) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  };
+  if (kind(a) != kind(b)) return kind(a) < kind(b);
+  return number(a) < number(b);
+}
+
+}  // namespace
+
+std::vector<SerialPortEntry> ListSerialPorts(const std::string& dev_root,
+                                             const std::string& sysfs_root) {
+  // The ttys of the listed kinds the device tree knows, with what they are.
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const fs::directory_entry& tty :
+       fs::directory_iterator(fs::path(sysfs_root) / "class" / "tty", error)) {
+    const std::string name = tty.path().filename().string();
+    for (std::string_view prefix : kListedTtys) {
+      if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+          std::isdigit(static_cast<unsigned char>(name[prefix.size()]))) {
+        names.push_back(name);
+      }
+    }
+  }
+  std::sort(names.begin(), names.end(), TtyBefore);
+  std::vector<SerialPortEntry> ttys;
+  for (const std::string& name : names) {
+    const fs::path node = fs::path(sysfs_root) / "class" / "tty" / name;
+    const SerialDeviceClass device = ClassifyTtyNode(node);
+    // A ttyS port no UART answers at is no port.
+    if (device.uart_type == 0) continue;
+    SerialPortEntry entry;
+    entry.path = (fs::path(dev_root) / name).string();
+    entry.device = entry.path;
+    entry.kind = SerialDeviceKindName(device.kind);
+    entry.driver = device.driver;
+    AddUsbDetails(node, entry);
+    ttys.push_back(entry);
+  }
+  // The names by id first: they stay with their adapter whatever it is
+  // numbered today.
+  std::vector<SerialPortEntry> ports;
+  for (const fs::directory_entry& link :
+       fs::directory_iterator(fs::path(dev_root) / "serial" / "by-id", error)) {
+    const fs::path target = fs::read_symlink(link.path(), error);
+    if (error) continue;
+    const std::string name = target.filename().string();
+    for (const SerialPortEntry& tty : ttys) {
+      if (fs::path(tty.device).filename() != name) continue;
+      SerialPortEntry entry = tty;
+      entry.path = link.path().string();
+      entry.by_id = true;
+      ports.push_back(entry);
+    }
+  }
+  std::sort(ports.begin(), ports.end(),
+            [](const SerialPortEntry& a, const SerialPortEntry& b) { return a.path < b.path; });
+  ports.insert(ports.end(), ttys.begin(), ttys.end());
+  return ports;
 }
 
 }  // namespace host

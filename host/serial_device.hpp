@@ -5,6 +5,7 @@
 // program.
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -68,5 +69,30 @@ std::string DescribeSerialDevice(const std::string& path, const std::string& sys
 // to the dialout group)", "/dev/ttyUSB1: no such device (adapters:
 // /dev/serial/by-id/)".
 std::string OpenFailureReason(const std::string& path, int error_number);
+
+// One serial port of the machine, as `kvtool ports` lists it.
+struct SerialPortEntry {
+  // The name to give --port: a /dev/serial/by-id/ name or the tty itself.
+  std::string path;
+  // The tty it is (the same as path for a tty).
+  std::string device;
+  bool by_id = false;
+  // What kind of device (SerialDeviceKindName) and its kernel driver.
+  std::string kind;
+  std::string driver;
+  // A USB adapter's vendor and product numbers ("0403:6001"), its maker
+  // and product names and its serial number, where the device tree has
+  // them.
+  std::string usb_id;
+  std::string product;
+  std::string serial;
+};
+
+// The serial ports: the /dev/serial/by-id/ names of the adapters first, then
+// the ttyUSB, ttyACM and ttyS devices the device tree under sysfs_root
+// knows (a ttyS port no UART answers at left out), found without opening
+// any of them.
+std::vector<SerialPortEntry> ListSerialPorts(const std::string& dev_root = "/dev",
+                                             const std::string& sysfs_root = "/sys");
 
 }  // namespace host

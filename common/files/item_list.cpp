@@ -91,10 +91,37 @@ void ItemList::MarkCurrent(int item, bool on) {
   }
 }
 
+void ItemList::ClearMessages() {
+  ShowError(console_, " ");
+}
+
 void ItemList::MoveTo(int item) {
   MarkCurrent(current_, false);
   current_ = item;
   MarkCurrent(current_, true);
+}
+
+bool ItemList::Act(KeyClass key) {
+  if (const int target = MoveTarget(key, current_); target != 0) {
+    if (CanMove() && MayLeaveItem(current_)) MoveTo(target);
+    return false;
+  }
+  switch (key) {
+    case KeyRight:
+    case KeyLeft:
+      ChangeItem(current_, key == KeyRight);
+      MarkCurrent(current_, true);
+      return false;
+    case KeyH:
+      ShowHelp(current_);
+      current_ = ItemAfterHelp(current_);
+      NormalVideo(console_);
+      console_.Clear();
+      DrawScreen(current_);
+      return false;
+    default:
+      return OtherKey(key);
+  }
 }
 
 KeyClass ItemList::Run(int first) {
@@ -106,27 +133,10 @@ KeyClass ItemList::Run(int first) {
   for (;;) {
     BeforeKey();
     last_key_ = ReadCommandKey(console_, KeySet());
-    if (ClearsMessageLine()) ShowError(console_, " ");
-    if (const int target = MoveTarget(last_key_, current_); target != 0) {
-      if (CanMove() && MayLeaveItem(current_)) MoveTo(target);
-      continue;
-    }
-    switch (last_key_) {
-      case KeyRight:
-      case KeyLeft:
-        ChangeItem(current_, last_key_ == KeyRight);
-        MarkCurrent(current_, true);
-        break;
-      case KeyH:
-        ShowHelp(current_);
-        current_ = ItemAfterHelp(current_);
-        NormalVideo(console_);
-        console_.Clear();
-        DrawScreen(current_);
-        break;
-      default:
-        if (OtherKey(last_key_)) return last_key_;
-        break;
-    }
+    if (ClearsMessageLine()) ClearMessages();
+    KeyRead(last_key_);
+    const bool leave = Act(last_key_);
+    KeyHandled(last_key_);
+    if (leave) return last_key_;
   }
 }

@@ -76,8 +76,15 @@ class ItemList {
   virtual bool MayLeaveItem(int /*item*/) { return true; }
   // Whether a key clears the message line before it acts.
   virtual bool ClearsMessageLine() const { return true; }
+  // What that clearing blanks: the message line, or more rows on a screen
+  // that shows notes above it.
+  virtual void ClearMessages();
   // Runs at the top of every round, before a key is read.
   virtual void BeforeKey() {}
+  // Runs for every key once it is read (and the message line cleared),
+  // before it acts; and once it has acted, the leaving key included.
+  virtual void KeyRead(KeyClass /*key*/) {}
+  virtual void KeyHandled(KeyClass /*key*/) {}
   // Any key but the moves, the steps and H. True leaves the loop with it;
   // by default N leaves and every other key is ignored.
   virtual bool OtherKey(KeyClass key) { return key == KeyN; }
@@ -100,6 +107,8 @@ class ItemList {
   // The next item the cursor may stop on from `from` in direction step (+1
   // or -1), wrapping; `from` itself when there is none.
   int NextShown(int from, int step) const;
+  // What one key does; true when it leaves the loop.
+  bool Act(KeyClass key);
 
   host::Console& console_;
   int current_ = 1;

@@ -59,4 +59,5 @@ void PrintWorksheetScreen(host::Host& host, char data_drive, std::string_view na
   PrintWorksheet(host, data_drive, name, missing);
   host.printer.Write(kFormFeed);
   console.Clear();
+  if (!host.printer.EndJob()) ShowError(console, "Printer not ready.");
 }

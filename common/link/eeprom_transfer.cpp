@@ -106,6 +106,13 @@ uint8_t CheckByte(std::span<const uint8_t> bytes, int first, int last) {
 uint16_t TransferStep(TransferContext& context, BusOp operation, uint16_t address, uint16_t count) {
   context.bus.status = 0;
   BusTransaction(context.bus, address, count, operation, context.PortWord);
+  if (context.observer != nullptr) {
+    const bool moves = operation == BusOp::ReadBytes || operation == BusOp::WriteBytes ||
+                       operation == BusOp::WriteBytesLongIdle;
+    // Only the count's low byte ends a transfer.
+    context.observer->StepEnded(operation, address, moves ? (count & 0xFF) + 1 : 0,
+                                context.bus.status);
+  }
   return context.bus.status;
 }
 
@@ -241,55 +248,141 @@ void ReadRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferF
   EndTransfer(context);
 }
 
-void ProgramRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
+namespace {
+
+// The radio is selected: its own tail goes into the image before the
+// checksum, so the checksum covers what the radio holds there. False after
+// a bus failure (reported, the operation not yet ended).
+bool MergeRadioTail(TransferContext& context, RadioEepromImage& radio, TransferFlags& flags) {
   const bool small = radio.SizeClass == kTransferSize2K;
-  if (!StartTransfer(context, BusOp::SelectRadio, flags)) return;
-  // The radio's own tail goes into the image before the checksum, so the
-  // checksum covers what the radio holds there.
   const int tail = (small ? BusMap::kRadioSize2K : BusMap::kRadioSize8K) - BusMap::kRadioTailLength;
   if (uint16_t status =
           ReadTransferBlock(context, small ? kRadioTail2K : kRadioTail8K, BusMap::kRadioTailLength);
       status != 0) {
     TransferBusFailure(context, flags, status);
-    EndTransfer(context);
-    return;
+    return false;
   }
   std::copy_n(context.bus.buffer.begin(), BusMap::kRadioTailLength, radio.image.begin() + tail);
   if (radio.StoreChecksum) radio.StoreChecksum();
+  return true;
+}
 
-  const int blocks = BlockCount(radio.SizeClass);
+// The radio's blocks; when writing, the last one without the radio's tail.
+std::vector<ImageRange> RadioBlocks(uint8_t size_class, bool tail_too) {
+  const int blocks = BlockCount(size_class);
+  std::vector<ImageRange> ranges;
   for (int b = 0; b < blocks; ++b) {
-    const int length = b == blocks - 1 ? kBlock - BusMap::kRadioTailLength : kBlock;
-    std::copy_n(radio.image.begin() + kBlock * b, length, context.bus.buffer.begin());
-    ShowBlockProgress(ConsoleOf(context), radio.SizeClass, b + 1);
-    const uint16_t address = static_cast<uint16_t>(BusMap::kRadioBase + kBlock * b);
-    if (uint16_t status =
-            TransferStep(context, BusOp::WriteBytes, address, static_cast<uint16_t>(length - 1));
+    const bool last = b == blocks - 1 && !tail_too;
+    ranges.push_back({kBlock * b, last ? kBlock - BusMap::kRadioTailLength : kBlock});
+  }
+  return ranges;
+}
+
+uint16_t RangeAddress(uint16_t base, const ImageRange& range) {
+  return static_cast<uint16_t>(base + range.offset);
+}
+
+// One WriteBytes per range from the image, with progress(i) shown before
+// range i. False after a bus failure.
+bool WriteRanges(TransferContext& context, uint16_t base, std::span<const uint8_t> image,
+                 std::span<const ImageRange> ranges, TransferFlags& flags,
+                 const std::function<void(int)>& progress) {
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    const ImageRange& range = ranges[i];
+    std::copy_n(image.begin() + range.offset, range.length, context.bus.buffer.begin());
+    if (progress) progress(static_cast<int>(i));
+    if (uint16_t status = TransferStep(context, BusOp::WriteBytes, RangeAddress(base, range),
+                                       static_cast<uint16_t>(range.length - 1));
         status != 0) {
       TransferBusFailure(context, flags, status);
-      break;
+      return false;
     }
   }
+  return true;
+}
+
+// Each range read back and compared with the image, progress(i) shown
+// before range i; the first difference is "Verification Error.".
+void CompareRanges(TransferContext& context, uint16_t base, std::span<const uint8_t> image,
+                   std::span<const ImageRange> ranges, TransferFlags& flags,
+                   const std::function<void(int)>& progress) {
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    const ImageRange& range = ranges[i];
+    ClearBuffer(context);
+    if (progress) progress(static_cast<int>(i));
+    if (uint16_t status = TransferStep(context, BusOp::ReadBytes, RangeAddress(base, range),
+                                       static_cast<uint16_t>(range.length - 1));
+        status != 0) {
+      TransferBusFailure(context, flags, status);
+      return;
+    }
+    if (!SameBytes(context, image.subspan(static_cast<size_t>(range.offset),
+                                          static_cast<size_t>(range.length)))) {
+      Fail(context, flags.VerifyFailed, "Verification Error.");
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ProgramRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
+  if (!StartTransfer(context, BusOp::SelectRadio, flags)) return;
+  if (MergeRadioTail(context, radio, flags)) {
+    // The last block stops before the radio's own tail, which is never written.
+    WriteRanges(context, BusMap::kRadioBase, radio.image, RadioBlocks(radio.SizeClass, false),
+                flags,
+                [&](int b) { ShowBlockProgress(ConsoleOf(context), radio.SizeClass, b + 1); });
+  }
+  EndTransfer(context);
+}
+
+void ReadRadioTail(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
+  if (!StartTransfer(context, BusOp::SelectRadio, flags)) return;
+  MergeRadioTail(context, radio, flags);
   EndTransfer(context);
 }
 
 void VerifyRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags) {
   if (!StartTransfer(context, BusOp::SelectRadio, flags)) return;
-  const int blocks = BlockCount(radio.SizeClass);
-  for (int b = 0; b < blocks; ++b) {
-    ClearBuffer(context);
-    ShowBlockProgress(ConsoleOf(context), radio.SizeClass, b + 1);
-    const uint16_t address = static_cast<uint16_t>(BusMap::kRadioBase + kBlock * b);
-    if (uint16_t status = TransferStep(context, BusOp::ReadBytes, address, kBlock - 1);
-        status != 0) {
-      TransferBusFailure(context, flags, status);
-      break;
+  // The whole last block, tail included, is compared.
+  CompareRanges(context, BusMap::kRadioBase, radio.image, RadioBlocks(radio.SizeClass, true), flags,
+                [&](int b) { ShowBlockProgress(ConsoleOf(context), radio.SizeClass, b + 1); });
+  EndTransfer(context);
+}
+
+std::vector<ImageRange> DifferingRanges(std::span<const uint8_t> wanted,
+                                        std::span<const uint8_t> device, int length) {
+  std::vector<ImageRange> ranges;
+  const int end =
+      std::min({length, static_cast<int>(wanted.size()), static_cast<int>(device.size())});
+  for (int i = 0; i < end;) {
+    if (wanted[static_cast<size_t>(i)] == device[static_cast<size_t>(i)]) {
+      ++i;
+      continue;
     }
-    if (!SameBytes(context, radio.image.subspan(static_cast<size_t>(kBlock * b), kBlock))) {
-      Fail(context, flags.VerifyFailed, "Verification Error.");
-      break;
-    }
+    const int block_end = std::min(end, (i / kBlock + 1) * kBlock);
+    int j = i;
+    while (j < block_end && wanted[static_cast<size_t>(j)] != device[static_cast<size_t>(j)]) ++j;
+    ranges.push_back({i, j - i});
+    i = j;
   }
+  return ranges;
+}
+
+void ProgramImageRanges(TransferContext& context, BusOp select, uint16_t base,
+                        std::span<const uint8_t> image, std::span<const ImageRange> ranges,
+                        TransferFlags& flags) {
+  if (!StartTransfer(context, select, flags)) return;
+  WriteRanges(context, base, image, ranges, flags, nullptr);
+  EndTransfer(context);
+}
+
+void VerifyImageRanges(TransferContext& context, BusOp select, uint16_t base,
+                       std::span<const uint8_t> image, std::span<const ImageRange> ranges,
+                       TransferFlags& flags) {
+  if (!StartTransfer(context, select, flags)) return;
+  CompareRanges(context, base, image, ranges, flags, nullptr);
   EndTransfer(context);
 }
 

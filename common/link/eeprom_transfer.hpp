@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "common/link/bus_transaction.hpp"
 #include "host/host.hpp"
@@ -18,14 +19,28 @@
 // the bus failure message, free on the screens a failed transfer returns to.
 inline constexpr int kPortReasonRow = 24;
 
+// What a program that shows no transfer screen (kvtool) learns of a
+// transfer while it runs: each command step as it ends. The progress lines
+// and messages still go to the context's console; such a program reads the
+// message row once an operation has failed.
+class TransferObserver {
+ public:
+  virtual ~TransferObserver() = default;
+  // One command step ended with status: the operation, its bus address and
+  // the bytes a read or write moved (0 for a command).
+  virtual void StepEnded(BusOp operation, uint16_t address, int bytes, uint16_t status) = 0;
+};
+
 // What a transfer needs from the program: the host (screen, ports), the bus
-// objects and the port word, and the row that the screen a failed transfer
-// returns to leaves free for the reason the port did not open.
+// objects and the port word, the row that the screen a failed transfer
+// returns to leaves free for the reason the port did not open, and who else
+// watches the steps (none for the programs).
 struct TransferContext {
   host::Host& host;
   BusContext& bus;
   uint16_t& PortWord;
   int reason_row = kPortReasonRow;
+  TransferObserver* observer = nullptr;
 };
 
 struct TransferFlags {
@@ -78,6 +93,32 @@ void ShowBlockProgress(host::Console& console, uint8_t size_class, int block);
 void ReadRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags);
 void ProgramRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags);
 void VerifyRadioEeprom(TransferContext& context, RadioEepromImage radio, TransferFlags& flags);
+// The first steps of programming without the writes: the radio's own tail
+// read into the image and the checksum stored over it, so that the image is
+// what programming would leave in the radio.
+void ReadRadioTail(TransferContext& context, RadioEepromImage radio, TransferFlags& flags);
+
+// A run of image bytes: its offset and length, inside one 256-byte block.
+struct ImageRange {
+  int offset = 0;
+  int length = 0;
+  bool operator==(const ImageRange&) const = default;
+};
+// The runs of bytes among the first `length` where wanted and device
+// differ, cut at the block boundaries.
+std::vector<ImageRange> DifferingRanges(std::span<const uint8_t> wanted,
+                                        std::span<const uint8_t> device, int length);
+// Writes the ranges of image to the device that `select` selects and whose
+// image byte 0 is at bus address base (the radio, a control head): open,
+// select, one WriteBytes per range, end. A bus failure stops it.
+void ProgramImageRanges(TransferContext& context, BusOp select, uint16_t base,
+                        std::span<const uint8_t> image, std::span<const ImageRange> ranges,
+                        TransferFlags& flags);
+// Reads the ranges back and compares them with image: "Verification Error."
+// at the first difference.
+void VerifyImageRanges(TransferContext& context, BusOp select, uint16_t base,
+                       std::span<const uint8_t> image, std::span<const ImageRange> ranges,
+                       TransferFlags& flags);
 
 // The signalling board image is 120 bytes, the encryption board image 512.
 void ReadSignallingBoard(TransferContext& context, std::span<uint8_t> board, TransferFlags& flags);

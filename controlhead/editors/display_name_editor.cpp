@@ -70,6 +70,15 @@ int CategoryOfCountLine(int line) {
   return line <= SingleToneNames + 1 ? line - 1 : AdvCodeNames;
 }
 
+// Name bytes from a file or a head may be anything; those the screen takes
+// as cursor moves (carriage return, line feed, backspace) are shown as
+// blanks, so that a name keeps to its line. The name itself is not changed.
+std::string Shown(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\b'; }, ' ');
+  return text;
+}
+
 std::string MoveLegend() {
   return ArrowLegend('\x18', " - Move cursor up                         ", '\x19',
                      " - move cursor down");
@@ -141,7 +150,7 @@ class NameListScreen final : public ItemList {
     const std::string number = entry > 0 ? RightAligned(entry, 3) : "   ";
     std::string line = " " + number + " " + bar;
     const std::string blank(static_cast<size_t>(NameEntrySize(category_)), ' ');
-    const std::string& text = entry > 0 ? Entry(entry) : blank;
+    const std::string text = Shown(entry > 0 ? Entry(entry) : blank);
     if (WithId()) {
       line += text.substr(0, kUnitIdLength) + bar + text.substr(kUnitIdLength);
     } else {
@@ -252,8 +261,9 @@ class NameCategoryScreen final : public ItemList {
   }
   void ChangeItem(int /*item*/, bool /*increment*/) override {}
   void ShowHelp(int /*item*/) override {
+    // This page has the key at the start of row 24.
     ShowHeadEditorHelp(context_, "                Press  N  to return to Display Name Programming",
-                       {{22, MoveLegend()}}, kHelpFile, 2);
+                       {{22, MoveLegend()}}, kHelpFile, 2, "N - Go to next screen");
   }
   bool OtherKey(KeyClass key) override {
     if (key != KeyN) return false;

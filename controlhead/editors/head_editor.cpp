@@ -11,14 +11,14 @@ std::string ArrowLegend(char first, std::string_view first_text, char second,
 
 void ShowHeadEditorHelp(HeadEditorContext& context, std::string_view return_line,
                         std::initializer_list<HelpLegendRow> legend, std::string_view help_file,
-                        int section) {
+                        int section, std::string_view next_line) {
   host::Console& console = context.host.console;
   console.SetBackground(kBlack);
   console.SetForeground(kWhite);
   console.Clear();
   console.WriteAt(1, 1, return_line);
   for (const HelpLegendRow& line : legend) console.WriteAt(1, line.row, line.text);
-  console.WriteAt(1, 24, "                              N - Go to next screen");
+  console.WriteAt(1, 24, next_line);
   console.SetForeground(kLightGrey);
   ShowHelpSection(context.host, help_file, section, MissingHelpFile::ShowNothing);
   ReadCommandKey(console, 6);

@@ -26,9 +26,12 @@ struct HelpLegendRow {
   std::string text;
 };
 
+inline constexpr std::string_view kHeadHelpNextLine =
+    "                              N - Go to next screen";
+
 // The help screen of an editor: the return line on row 1, the legend rows,
-// "N - Go to next screen" on row 24, then the section of the help file
+// next_line from column 1 of row 24, then the section of the help file
 // (nothing when the file is missing); waits for N.
 void ShowHeadEditorHelp(HeadEditorContext& context, std::string_view return_line,
                         std::initializer_list<HelpLegendRow> legend, std::string_view help_file,
-                        int section);
+                        int section, std::string_view next_line = kHeadHelpNextLine);

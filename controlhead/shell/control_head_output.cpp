@@ -51,6 +51,13 @@ bool PrintOut(ControlHeadProgram& program) {
   console.Present();
   PrintControlHead(program.host, program.image, program.UnitSelection);
   NormalVideo(console);
+  // A print command that fails has printed nothing: say so here, where the
+  // user can try again.
+  if (!program.host.printer.EndJob()) {
+    console.Clear();
+    ShowError(console, "Printer not ready.");
+    return false;
+  }
   return true;
 }
 

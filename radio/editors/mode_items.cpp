@@ -76,7 +76,7 @@ void ModeScreen::DrawFrame() {
 }
 
 void ModeScreen::ShowHelp(int item) {
-  ShowModeHelp(context_, layout_.help_return, layout_.help_file, item);
+  ShowModeHelp(context_, layout_.help_return, layout_.help_file, HelpSection(item));
 }
 
 void ModeScreen::WriteLabel(int item, std::string_view label) {

@@ -43,7 +43,7 @@ struct ModeScreenLayout {
   ModeFrame frame;
   std::span<const std::string_view> legend;  // rows 3 onwards, column 1
   std::string_view help_return;              // row 1 of the help panel
-  std::string_view help_file;                // section = current item
+  std::string_view help_file;                // section: HelpSection
 };
 
 // A screen of one mode: the frame line and the legend, key set 5, help at
@@ -62,6 +62,9 @@ class ModeScreen : public ItemList {
   bool OtherKey(KeyClass key) override;
   void DrawFrame() override;
   void ShowHelp(int item) override;
+
+  // The section of the help file H on the item shows.
+  virtual int HelpSection(int item) const { return item; }
 
   void WriteLabel(int item, std::string_view label);
   // At the value column of the item's row.

@@ -2,7 +2,10 @@
 
 #include <array>
 
+#include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
+#include "radio/options/signalling_1200.hpp"
+#include "radio/options/signalling_600.hpp"
 
 namespace map = CodePlugMap;
 
@@ -14,31 +17,12 @@ bool Bit(uint8_t byte, int bit) {
   return (byte >> bit) & 1;
 }
 
-uint8_t EncryptionByte(const CodePlug& plug) {
-  return plug.Byte(map::EncryptionSection);
-}
-
-uint8_t EncryptionControl(const CodePlug& plug) {
-  return plug.Byte(map::EncryptionSection + map::EncryptionControlPos);
-}
-
 bool EitherEncryption(const InstalledOptions& o) {
   return o.BasicEncryption || o.FullEncryption;
 }
 
 bool Either1200(const InstalledOptions& o) {
   return o.Signalling1200 || o.SmartStatus;
-}
-
-// Dual code is mode slaved when it is enabled and its type is mode slaved.
-bool DualCodeSlaved(const CodePlug& plug) {
-  return Bit(EncryptionByte(plug), 5) && Bit(EncryptionControl(plug), 6);
-}
-
-// On/off control: basic sets bits 4 and 3 together, full-featured bit 3.
-bool OnOffSlaved(const CodePlug& plug, const InstalledOptions& o) {
-  const uint8_t control = EncryptionControl(plug);
-  return o.BasicEncryption ? (Bit(control, 4) || Bit(control, 3)) : Bit(control, 3);
 }
 
 uint8_t DtmfByte(const CodePlug& plug) {
@@ -58,14 +42,14 @@ using FieldRule = std::optional<SlavedRowField> (*)(const CodePlug&, const Insta
 // Dual code lies below the on/off control's upper field when both are slaved.
 std::optional<SlavedRowField> DualCodeField(const CodePlug& plug, const InstalledOptions& o) {
   if (!EitherEncryption(o) || !DualCodeSlaved(plug)) return std::nullopt;
-  return SlavedRowField{SlavedOwner::Encryption, OnOffSlaved(plug, o) ? 4 : 2, 2};
+  return SlavedRowField{SlavedOwner::Encryption, DualCodeFieldK(plug, o), kEncryptionFieldWidth};
 }
 
 // Basic keeps the on/off value twice; both copies are equal, the upper one
 // is read.
 std::optional<SlavedRowField> OnOffField(const CodePlug& plug, const InstalledOptions& o) {
   if (!EitherEncryption(o) || !OnOffSlaved(plug, o)) return std::nullopt;
-  return SlavedRowField{SlavedOwner::Encryption, 2, 2};
+  return SlavedRowField{SlavedOwner::Encryption, kOnOffFieldK, kEncryptionFieldWidth};
 }
 
 std::optional<SlavedRowField> PttIdField(const CodePlug& plug, const InstalledOptions& o) {
@@ -111,6 +95,9 @@ struct SlavedRow {
   std::array<std::string_view, 4> texts = {};
   // None while the option's stepping is not built.
   StepRule step = nullptr;
+  // The row of the signalling options serves the 600-series too: its field
+  // (owned by the 600-series) steps with this one.
+  StepRule step_600 = nullptr;
 };
 
 constexpr std::string_view kOperatorSelect = " OPERATOR SELECT ";
@@ -124,12 +111,14 @@ constexpr std::array<SlavedRow, kSlavedRowCount> kRows = {{
      {},
      {},
      DualCodeField,
-     {kOperatorSelect, kOperatorSelect, " CODE 1          ", " CODE 2          "}},
+     {kOperatorSelect, kOperatorSelect, " CODE 1          ", " CODE 2          "},
+     StepModeDualCode},
     {" MODE SLAVED OPERATION......................",
      {},
      {},
      OnOffField,
-     {kOperatorSelect, kOperatorSelect, " OFF             ", " ON              "}},
+     {kOperatorSelect, kOperatorSelect, " OFF             ", " ON              "},
+     StepModeOnOff},
     {" PTT ID (Q180 or Q192)"},
     {" MODE SLAVED PTT ID.........................",
      {},
@@ -143,7 +132,9 @@ constexpr std::array<SlavedRow, kSlavedRowCount> kRows = {{
      {},
      " MODE SLAVED PTT ID / SEL CALL ENCODE.......",
      SignallingField,
-     {kOff, kOn}},
+     {kOff, kOn},
+     StepMode1200PttId,
+     StepModeSelCallEncode},
     {" DTMF CALL / TELEPHONE INTERCONNECT (Q200)"},
     {" MODE SLAVED DTMF UNIT CALL.................", {}, {}, UnitCallField, {kOff, kOn}},
     {" MODE SLAVED TELEPHONE INTERCONNECT.........",
@@ -199,8 +190,10 @@ std::string SlavedRowValue(const CodePlug& plug, const InstalledOptions& options
 
 SlavedRowChange ChangeSlavedRow(CodePlug& plug, const InstalledOptions& options, int row, int mode,
                                 bool increment) {
-  if (!SlavedRowFieldOf(plug, options, row)) return SlavedRowChange::NotApplicable;
-  const StepRule step = RowAt(row)->step;
+  const std::optional<SlavedRowField> field = SlavedRowFieldOf(plug, options, row);
+  if (!field) return SlavedRowChange::NotApplicable;
+  const SlavedRow& r = *RowAt(row);
+  const StepRule step = field->owner == SlavedOwner::Signalling600 ? r.step_600 : r.step;
   if (step == nullptr) return SlavedRowChange::NotBuilt;
   step(plug, options, mode, increment);
   return SlavedRowChange::Changed;

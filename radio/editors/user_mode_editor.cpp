@@ -6,6 +6,7 @@
 
 #include "common/files/item_list.hpp"
 #include "common/files/screen_primitives.hpp"
+#include "radio/editors/advanced_mode_settings.hpp"
 #include "radio/editors/mode_items.hpp"
 #include "radio/editors/mode_slaved_rows.hpp"
 #include "radio/editors/scan_list_editor.hpp"
@@ -39,8 +40,8 @@ constexpr std::array<std::string_view, kScreenCount> kHelpFiles = {"KVUMODE.HLP"
 constexpr std::string_view kHelpReturn =
     "                  Press  N  to return to USER MODE PROGRAMMING";
 
-// Screens 1 to 3 of a user mode: the frame and legend, help from the
-// screen's file.
+// The screens of a user mode: the frame and legend, help from the screen's
+// file.
 ModeScreenLayout LayoutOf(int mode, int screen) {
   return {FrameOf(mode), kLegend, kHelpReturn, kHelpFiles[static_cast<size_t>(screen - 1)]};
 }
@@ -192,52 +193,6 @@ class SlavedSettingsScreen : public ModeScreen {
   }
 };
 
-constexpr std::string_view kWarningPage[] = {
-    "                               WARNING",
-    "Advanced Voxshroud  (AXV)  SYSTEM  settings  must  be  complete  and  correct",
-    "BEFORE you edit Advanced Voxshroud MODE settings.  Once you commence AXV Mode",
-    "editing, you CANNOT EDIT AXV System settings; however, you can still VIEW the",
-    "AXV  System  settings.   You  must  INPUT  a new data file to EDIT AXV System",
-    "settings AFTER COMMENCING AXV Mode editing.",
-};
-constexpr std::string_view kWarningKeys[] = {
-    "Press Q to QUIT all mode editing and to return to the System Menu.",
-    "Press N to CONTINUE editing Mode-Wide information for other options.",
-    "Press ENTER to COMMENCE Advanced Voxshroud Mode editing.",
-};
-
-void DrawWarningPage(OptionContext& context, int mode) {
-  host::Console& console = context.host.console;
-  NormalVideo(console);
-  console.Clear();
-  DrawModeFrame(console, context.plug, FrameOf(mode));
-  console.WriteAt(64, 1, std::string(13, ' '));
-  int row = 3;
-  for (std::string_view line : kWarningPage) {
-    console.WriteAt(1, row, line);
-    row += 2;
-  }
-  row = 17;
-  for (std::string_view line : kWarningKeys) {
-    console.WriteAt(5, row, line);
-    row += 2;
-  }
-}
-
-// Screen 4: the advanced encryption settings of the mode, behind the warning
-// page. Without advanced encryption it leaves at once, as if N had been
-// pressed. The mode settings themselves are not part of the program yet:
-// the page leaves with N or Q, and Enter, which would commence them, beeps.
-KeyClass AdvancedEncryptionScreen(OptionContext& context, int mode) {
-  if (!context.options.AdvancedEncryption) return KeyN;
-  for (;;) {
-    DrawWarningPage(context, mode);
-    const KeyClass key = ReadCommandKey(context.host.console, 5);
-    if (key == KeyN || key == KeyQ) return key;
-    if (key == KeyEnter) Beep(context.host.console);
-  }
-}
-
 KeyClass RunScreen(OptionContext& context, int screen, int mode) {
   switch (screen) {
     case 1:
@@ -247,7 +202,7 @@ KeyClass RunScreen(OptionContext& context, int screen, int mode) {
     case 3:
       return SlavedSettingsScreen(context, mode).Run(SlavedSettingsScreen::kFirstValueRow);
     default:
-      return AdvancedEncryptionScreen(context, mode);
+      return AdvancedModeSettings(context, mode, LayoutOf(mode, 4));
   }
 }
 

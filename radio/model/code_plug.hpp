@@ -44,8 +44,39 @@ inline constexpr int SirenSection = 64;
 inline constexpr int SirenSettingsPos = 1;
 inline constexpr int EncryptionSection = 72;
 inline constexpr int EncryptionOwnerPos = 2;
+// The encryption section's alert and XL byte, the scan squelch level code
+// and the echo cancel delay.
+inline constexpr int EncryptionAlertPos = 3;
+inline constexpr int EncryptionLevelPos = 4;
+inline constexpr int EncryptionEchoDelayPos = 5;
+// Advanced encryption board bytes (positions in EncryptionBoardImage): the
+// key table's count byte and its indexing bitmap (two bytes, low first),
+// the scan squelch, alert and switch bytes of the system settings, and the
+// byte that gives the position of the per-mode area.
+inline constexpr int AdvancedKeyCountByte = 3;
+inline constexpr int AdvancedScanSquelchByte = 4;
+inline constexpr int AdvancedAlertByte = 5;
+inline constexpr int AdvancedSwitchByte = 6;
+inline constexpr int AdvancedModeAreaPointer = 11;
+inline constexpr int AdvancedIndexingBitmap = 21;
 inline constexpr int SignallingSection = 80;
 inline constexpr int SignallingOwnerPos = 2;
+// The 600-series kind of the signalling section: the functions byte (bit 0
+// tells the kind), the emergency mode, the identity in packed BCD (fleet,
+// group, unit ID high byte first), the PTT ID byte, the sel call options,
+// the counts, the status/message mode and the horn and lights durations.
+inline constexpr int Vkd600FunctionsPos = 1;
+inline constexpr int Vkd600EmergencyModePos = 3;
+inline constexpr int Vkd600FleetPos = 4;
+inline constexpr int Vkd600GroupPos = 5;
+inline constexpr int Vkd600UnitPos = 6;
+inline constexpr int Vkd600PttIdPos = 8;
+inline constexpr int Vkd600SelCallPos = 9;
+inline constexpr int Vkd600StatusCountPos = 10;
+inline constexpr int Vkd600MessageCountPos = 11;
+inline constexpr int Vkd600UnitNamesPos = 12;
+inline constexpr int Vkd600StatusModePos = 13;
+inline constexpr int Vkd600AlarmPos = 14;
 inline constexpr int BoardOwnerPos = 10;
 inline constexpr int PttIdSection = 104;
 inline constexpr int PttIdOwnerPos = 2;
@@ -64,7 +95,49 @@ inline constexpr int EncryptionControlPos = 1;
 inline constexpr int PttIdFlagsPos = 1;
 inline constexpr int DtmfFunctionsPos = 8;
 inline constexpr int BoardPttIdPos = 21;
+// The 1200-series signalling option (both kinds): the kind marker in the
+// signalling section's second byte, and the positions of its settings in
+// the signalling board image. Fleet, group, unit ID, the spare bytes and the
+// memory list of unit numbers (nine entries of two bytes) are packed BCD.
+inline constexpr int SignallingKindPos = 1;
+inline constexpr int BoardFleetPos = 6;
+inline constexpr int BoardGroupPos = 7;
+inline constexpr int BoardUnitPos = 8;
+inline constexpr int BoardDelayPos = 11;
+inline constexpr int BoardSpareBcdPos = 16;
+inline constexpr int BoardAccessTonePos = 20;
+inline constexpr int BoardEmergencyPos = 22;
+inline constexpr int BoardEmergencyModePos = 23;
+inline constexpr int BoardStatusPos = 24;
+inline constexpr int BoardStatusModePos = 25;
+inline constexpr int BoardStatusCountPos = 26;
+inline constexpr int BoardMessageCountPos = 27;
+inline constexpr int BoardCallPos = 32;
+inline constexpr int BoardDecodePos = 33;
+inline constexpr int BoardMutingPos = 34;
+inline constexpr int BoardHornTimePos = 35;
+inline constexpr int BoardLightsTimePos = 36;
+inline constexpr int BoardUnitNamesPos = 37;
+inline constexpr int BoardFleetModePos = 42;
+inline constexpr int BoardGroupModePos = 43;
+inline constexpr int BoardSmartStatusPos = 48;
+inline constexpr int BoardSmartCountPos = 50;
+inline constexpr int BoardMemoryListPos = 102;
 inline constexpr int RepeaterSection = 144;
+// The repeater section: the switches (installed, audio repeat, VIP control,
+// tones, PL decode, transmit code type), base repeater, detector, VIP state
+// and mode steering, the in-car monitor and time-out timer, the transmit
+// code, PL slots 1 to 4, the single tone's timing bytes B and A and its
+// frequency word, and the destinations of mode steering #1 to #4.
+inline constexpr int RepeaterSwitchesPos = 0;
+inline constexpr int RepeaterSteeringPos = 1;
+inline constexpr int RepeaterTimerPos = 2;
+inline constexpr int RepeaterTxCodePos = 3;
+inline constexpr int RepeaterPlSlotsPos = 4;
+inline constexpr int RepeaterToneBPos = 8;
+inline constexpr int RepeaterToneAPos = 9;
+inline constexpr int RepeaterToneWordPos = 10;
+inline constexpr int RepeaterDestinationsPos = 12;
 inline constexpr int SingleToneSection = 160;
 // Tone i's code lies in byte SingleToneCodesPos + i - 1 (tones 1 to 14, the
 // eighth in part), the alert flag and the rest of the eighth tone in the

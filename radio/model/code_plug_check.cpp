@@ -1,5 +1,7 @@
 #include "radio/model/code_plug_check.hpp"
 
+#include "common/files/screen_primitives.hpp"
+
 namespace map = CodePlugMap;
 
 namespace {
@@ -38,6 +40,18 @@ bool ValidateCodePlugHeader(const CodePlug& plug) {
   if (map::ModeTableStart + width * limits.MaxModes > code_list) return false;
   const int tail = size_word + 1 - kRadioTailLength;
   if (code_list + kCodeEntryBytes * (kFixedCodeEntries + limits.MaxCodeEntries) > tail) {
+    return false;
+  }
+  return true;
+}
+
+bool AcceptOutsideCodePlug(host::Console& console, CodePlug& plug) {
+  SetModeLimits(plug, plug.SizeClass);
+  TakeWorkingCopies(plug);
+  if (!VerifyChecksum(console, plug)) return false;
+  if (!ValidateCodePlugHeader(plug)) {
+    console.Clear();
+    ShowError(console, "Out of range data. Can not edit data.");
     return false;
   }
   return true;

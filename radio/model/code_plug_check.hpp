@@ -10,3 +10,10 @@
 // the code list fit before the radio-owned tail. Every blank code plug
 // passes.
 bool ValidateCodePlugHeader(const CodePlug& plug);
+
+// Everything a code plug from outside (a data file, a radio read) passes
+// before anything works on it: the limits and working copies taken, then
+// the checksum ("Bad check sum. Can not enter data.") and the header check
+// ("Out of range data. Can not edit data."). On a refusal the screen is
+// cleared with the message on row 25 and the result is false.
+bool AcceptOutsideCodePlug(host::Console& console, CodePlug& plug);

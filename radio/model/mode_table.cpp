@@ -47,7 +47,7 @@ bool Switched(const OptionFlag& flag) {
 }
 
 // Board positions of the advanced encryption defaults.
-constexpr int kAdvancedCountPointer = 11;
+constexpr int kAdvancedCountPointer = map::AdvancedModeAreaPointer;
 constexpr int kAdvancedRevision = 2;
 
 struct BoardDefault {

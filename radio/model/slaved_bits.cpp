@@ -139,7 +139,9 @@ bool WriteSlavedField(CodePlug& plug, int mode, SlavedOwner owner, int k, int wi
   const int p = FindOwnedBit(OwnerByte(plug, owner), k);
   const int offset = SlavedByteOffset(plug, mode);
   if (p == kNoOwnedBit || offset < 0 || width < 1 || p + width > 8) return false;
-  const int mask = ((1 << width) - 1) << p;
+  // Only the option's own bits: in an image from elsewhere a bit of the
+  // field's width may belong to another option.
+  const int mask = (((1 << width) - 1) << p) & OwnerByte(plug, owner);
   const int old = plug.Byte(offset);
   plug.Byte(offset) = static_cast<uint8_t>((old & ~mask) | ((value << p) & mask));
   return true;

@@ -62,6 +62,7 @@ void RebuildSlavedBits(CodePlug& plug);
 // k-th owner bit from the top, in mode `mode`. 0 (the neutral value) when
 // the option owns no such bit or the mode has no slaved byte.
 int ReadSlavedField(const CodePlug& plug, int mode, SlavedOwner owner, int k, int width);
-// Writes the field; false (nothing written) where ReadSlavedField reads 0
-// for want of the field.
+// Writes the field's bits the option owns (a bit of the width owned by
+// another option stays); false (nothing written) where ReadSlavedField
+// reads 0 for want of the field.
 bool WriteSlavedField(CodePlug& plug, int mode, SlavedOwner owner, int k, int width, int value);

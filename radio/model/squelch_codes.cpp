@@ -293,6 +293,57 @@ void BuildCodeTables(CodeTables& tables) {
   tables.VrsToneTable = kVrsTones;
 }
 
+std::string_view VrsCodeName(const CodeTables& tables, uint8_t code) {
+  for (const VrsTone& tone : tables.VrsToneTable) {
+    if (tone.code == code) return tone.name;
+  }
+  return "**";
+}
+
+std::optional<uint8_t> FindVrsTone(const CodeTables& tables, std::string_view name) {
+  for (const VrsTone& tone : tables.VrsToneTable) {
+    if (tone.name == name) return tone.code;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+constexpr int kToneWordByte = map::RepeaterSection + map::RepeaterToneWordPos;
+// W = f x 43.68; T = 614402.0 / f; A = (T - 439) / 2; B = (860162.0 / T -
+// 1120) / 16, each to the nearest whole number. With f in tenths of a hertz
+// every step is a fraction of whole numbers, worked exactly.
+constexpr int64_t kWordPerTenth = 4368;  // 43.68 / 10, in thousandths
+constexpr int64_t kPeriodTenths = 6'144'020;
+constexpr int64_t kPeriodOffset = 439;
+constexpr int64_t kTimingNumerator = 860'162;
+constexpr int64_t kTimingOffset = 1120;
+constexpr int64_t kTimingDivisor = 16;
+
+}  // namespace
+
+int RepeaterToneTenths(const CodePlug& plug) {
+  return static_cast<int>(NearestOf(int64_t{plug.Word(kToneWordByte)} * 1000, kWordPerTenth));
+}
+
+void StoreRepeaterTone(CodePlug& plug, int tenths) {
+  const int64_t f = tenths;
+  plug.SetWord(kToneWordByte, static_cast<uint16_t>(NearestOf(f * kWordPerTenth, 1000)));
+  const int64_t period = NearestOf(kPeriodTenths, f);
+  plug.Byte(map::RepeaterSection + map::RepeaterToneAPos) =
+      static_cast<uint8_t>(NearestOf(period - kPeriodOffset, 2));
+  plug.Byte(map::RepeaterSection + map::RepeaterToneBPos) = static_cast<uint8_t>(
+      NearestOf(kTimingNumerator - kTimingOffset * period, kTimingDivisor * period));
+}
+
+void StepRepeaterTone(CodePlug& plug, bool increment) {
+  int f = RepeaterToneTenths(plug) + (increment ? kRepeaterToneStep : -kRepeaterToneStep);
+  if (f < kRepeaterToneLowest || f > kRepeaterToneHighest) {
+    f = increment ? kRepeaterToneLowest : kRepeaterToneHighest;
+  }
+  StoreRepeaterTone(plug, f);
+}
+
 std::optional<CodeWord> PlCodeWord(int64_t tone_ten_thousandths, Direction direction) {
   if (tone_ten_thousandths < kLowestTone || tone_ten_thousandths > kHighestTone) {
     return std::nullopt;

@@ -74,6 +74,29 @@ struct CodeTables {
 
 void BuildCodeTables(CodeTables& tables);
 
+// The name of the repeater tone with 6-bit code `code` (the first of the
+// table's entries that has it), or "**" when none has it.
+std::string_view VrsCodeName(const CodeTables& tables, uint8_t code);
+// The code of the repeater tone called name; none for a name not in the
+// table.
+std::optional<uint8_t> FindVrsTone(const CodeTables& tables, std::string_view name);
+
+// The repeater's single tone encode/decode frequency f, 800.0 to 1400.0 Hz,
+// in tenths of a hertz. The section keeps the word W = f x 43.68 and the
+// timing bytes A and B the repeater derives from f.
+inline constexpr int kRepeaterToneLowest = 8000;
+inline constexpr int kRepeaterToneHighest = 14000;
+inline constexpr int kRepeaterToneStep = 25;
+// f as read back: W / 43.68 to the nearest tenth, halves up.
+int RepeaterToneTenths(const CodePlug& plug);
+// Writes W, A and B for f, which must lie within the range.
+void StoreRepeaterTone(CodePlug& plug, int tenths);
+// One step of 2.5 Hz up (increment) or down from the frequency read back.
+// A result outside the range, as from a word no frequency of the range
+// gives (0 or 0xFFFF in an image from elsewhere), becomes 800.0 Hz going
+// up and 1400.0 Hz going down, so the bytes stored always fit.
+void StepRepeaterTone(CodePlug& plug, bool increment);
+
 // The PL word of a tone given in ten-thousandths of a hertz: value
 // Nearest(tone x 61.22667) for receive, Nearest(tone x 17.706667) for
 // transmit. Tones from 66.999 to 250.301 Hz only; others give no word.

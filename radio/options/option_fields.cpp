@@ -1,6 +1,7 @@
 #include "radio/options/option_fields.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/files/screen_primitives.hpp"
 
@@ -35,12 +36,40 @@ void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bo
     }
     return;
   }
-  if (number > 1) {
+  if (number > total && total >= 1) {
+    number = static_cast<uint8_t>(std::min(total, 255));
+  } else if (number > 1) {
     --number;
   } else {
     flags &= static_cast<uint8_t>(~mask);
     if (rule == SelectedModeNumber::Zeroed) number = 0;
   }
+}
+
+int StepWrapped(int value, int low, int high, bool increment) {
+  if (increment) return value < low || value >= high ? low : value + 1;
+  return value <= low || value > high ? high : value - 1;
+}
+
+namespace {
+constexpr std::string_view kPttIdTimingTexts[] = {"", " ON END           ", " ON BEGIN         ",
+                                                  " ON BEGIN AND END "};
+// The Increment order.
+constexpr int kPttIdTimingOrder[] = {kPttIdOnBegin, 1, 3};
+}  // namespace
+
+std::string_view PttIdTimingText(int timing) {
+  return timing >= 0 && timing <= 3 ? kPttIdTimingTexts[timing] : "";
+}
+
+int StepPttIdTiming(int timing, bool increment) {
+  constexpr int count = static_cast<int>(std::size(kPttIdTimingOrder));
+  for (int i = 0; i < count; ++i) {
+    if (kPttIdTimingOrder[i] == timing) {
+      return kPttIdTimingOrder[(i + (increment ? 1 : count - 1)) % count];
+    }
+  }
+  return kPttIdOnBegin;
 }
 
 int PackedBcdValue(std::span<const uint8_t> bytes) {

@@ -34,9 +34,25 @@ enum class SelectedModeNumber { Kept, Zeroed };
 // Increment fixes mode 1 and Decrement the last mode; from a fixed mode the
 // number moves by one, and passing the total (Increment) or going below 1
 // (Decrement) returns to the selected mode. The passing test is made in int,
-// so a stored 255 passes the total as any other number above it does.
+// so a stored 255 passes the total as any other number above it does; a
+// stored number above the total (an image from elsewhere, or fewer modes
+// since) steps down to the last mode at once, not through modes that do not
+// exist.
 void StepFixedMode(uint8_t& flags, int fixed_bit, uint8_t& number, int total, bool increment,
                    SelectedModeNumber rule);
+
+// A number stepped by one over low .. high, wrapping at both ends. A value
+// found outside the range (from an image this program did not write) steps
+// as a wrap too: Increment gives low, Decrement high.
+int StepWrapped(int value, int low, int high, bool increment);
+
+// PTT ID timing, a two-bit value: 1 on end, 2 on begin, 3 on begin and
+// end. Its text (18 columns; empty for 0), and the step Increment ON BEGIN,
+// ON END, ON BEGIN AND END, ON BEGIN and Decrement the reverse, which turns
+// a stored 0 into ON BEGIN.
+inline constexpr int kPttIdOnBegin = 2;
+std::string_view PttIdTimingText(int timing);
+int StepPttIdTiming(int timing, bool increment);
 
 // The number a packed BCD field holds, high byte first, two decimal digits
 // per byte. Each nibble counts by arithmetic, so a nibble above 9 from an

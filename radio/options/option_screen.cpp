@@ -62,8 +62,8 @@ void OptionScreen::ShowHelp(int item) {
   ShowOptionHelp(context_, help.prefix, help.section, help.return_kind);
 }
 
-void OptionScreen::Run() {
+void OptionScreen::Run(int first) {
   Entered();
-  ItemList::Run(1);
+  ItemList::Run(first);
   Leaving();
 }

@@ -53,9 +53,9 @@ class OptionScreen : public ItemList {
   explicit OptionScreen(OptionContext& context)
       : ItemList(context.host.console), context_(context) {}
 
-  // The editing loop, from a cleared screen with item 1 current until N;
-  // then Leaving() runs (the slaved-bit reconciliation of the screen).
-  void Run();
+  // The editing loop, from a cleared screen with item `first` current until
+  // N; then Leaving() runs (the slaved-bit reconciliation of the screen).
+  void Run(int first = 1);
 
  protected:
   virtual void DrawTitle() = 0;

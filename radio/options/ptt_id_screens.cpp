@@ -28,7 +28,6 @@ constexpr uint8_t kEnteredBit = 0x40;
 constexpr uint8_t kTimingMask = 0x30;
 constexpr int kTimingShift = 4;
 constexpr uint8_t kDelayMask = 0x0F;
-constexpr int kOnBegin = 2;
 // The flags byte.
 constexpr int kEmergencyFixedBit = 7;
 constexpr uint8_t kModeSlaved = 0x40;
@@ -188,11 +187,6 @@ class PttIdEmergencyScreen : public OptionScreen {
       {" EMERGENCY MODE........................", kLabelColumn, 12},
       {" SILENT ALARM..........................", kLabelColumn, 13},
   }};
-  // PTT ID timing texts by value 1 to 3, and the Increment order.
-  static constexpr std::array<std::string_view, 4> kTimingTexts = {
-      "", " ON END           ", " ON BEGIN         ", " ON BEGIN AND END "};
-  static constexpr std::array<int, 3> kTimingOrder = {kOnBegin, 1, 3};
-
   const Line& LineAt(int item) const { return kLines[static_cast<size_t>(item - 1)]; }
   uint8_t& Flags() { return Plug().Byte(kFlagsByte); }
 
@@ -212,7 +206,7 @@ class PttIdEmergencyScreen : public OptionScreen {
     switch (item) {
       case kTiming: {
         const int timing = (Plug().Byte(kTimingByte) & kTimingMask) >> kTimingShift;
-        Console().WriteAt(kValueColumn, line.row, kTimingTexts[static_cast<size_t>(timing)]);
+        Console().WriteAt(kValueColumn, line.row, PttIdTimingText(timing));
         break;
       }
       case kSidetoneItem:
@@ -263,17 +257,9 @@ class PttIdEmergencyScreen : public OptionScreen {
     }
   }
 
-  // ON BEGIN, ON END, ON BEGIN AND END, ON BEGIN on Increment, the reverse
-  // on Decrement; a stored 0 becomes ON BEGIN.
   void StepTiming(bool increment) {
     uint8_t& first = Plug().Byte(kTimingByte);
-    const int timing = (first & kTimingMask) >> kTimingShift;
-    int next = kOnBegin;
-    for (size_t i = 0; i < kTimingOrder.size(); ++i) {
-      if (kTimingOrder[i] != timing) continue;
-      const size_t count = kTimingOrder.size();
-      next = kTimingOrder[(i + (increment ? 1 : count - 1)) % count];
-    }
+    const int next = StepPttIdTiming((first & kTimingMask) >> kTimingShift, increment);
     first = static_cast<uint8_t>((first & ~kTimingMask) | (next << kTimingShift));
   }
 
@@ -300,7 +286,7 @@ void PttIdEditor(OptionContext& context) {
 
   if (flags & kAlert) {
     if ((first & kTimingMask) == 0) {
-      first = static_cast<uint8_t>((first & ~kTimingMask) | (kOnBegin << kTimingShift));
+      first = static_cast<uint8_t>((first & ~kTimingMask) | (kPttIdOnBegin << kTimingShift));
     }
     PttIdEmergencyScreen emergency(context, counter, slaved);
     emergency.Run();

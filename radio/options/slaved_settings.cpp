@@ -1,5 +1,7 @@
 #include "radio/options/slaved_settings.hpp"
 
+#include <algorithm>
+
 #include "common/files/screen_primitives.hpp"
 
 namespace map = CodePlugMap;
@@ -40,8 +42,12 @@ int PositionAfterOwnField(const CodePlug& plug, SlavedOwner owner, int k) {
 }
 
 void RemoveOwnedField(CodePlug& plug, SlavedOwner owner, int k, int width) {
-  const int bit = FindOwnedBit(OwnerByte(plug, owner), k);
-  if (bit != kNoOwnedBit) RemoveSlavedBits(plug, width, bit);
+  const int lowest = FindOwnedBit(OwnerByte(plug, owner), k);
+  if (lowest == kNoOwnedBit) return;
+  // From the top down, so that the positions below stay where they are.
+  for (int bit = std::min(lowest + width, 8) - 1; bit >= lowest; --bit) {
+    if ((OwnerByte(plug, owner) >> bit) & 1) RemoveSlavedBits(plug, 1, bit);
+  }
 }
 
 void InsertOwnedField(CodePlug& plug, SlavedOwner owner, int width, int position) {

@@ -49,8 +49,9 @@ int AppendOnTopPosition(const CodePlug& plug);
 int PositionAfterOwnField(const CodePlug& plug, SlavedOwner owner, int k);
 
 // Frees the field of width bits whose lowest bit is the option's k-th owner
-// bit. When the option owns no such bit nothing is removed: a bit of some
-// other option must never go in its place.
+// bit. Only bits the option owns go: when it owns no such bit nothing is
+// removed, and a bit of the field's width that belongs to another option
+// (an image from elsewhere) stays, so that no other option loses a field.
 void RemoveOwnedField(CodePlug& plug, SlavedOwner owner, int k, int width);
 // Opens width bits at position and gives them to the option.
 void InsertOwnedField(CodePlug& plug, SlavedOwner owner, int width, int position);

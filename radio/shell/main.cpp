@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  host::FilePrinter printer(options.printer);
+  const std::unique_ptr<host::Printer> printer =
+      host::MakePrinter(options.printer, options.print_command);
   host::DosFiles files;
   for (const auto& [letter, directory] : options.drives) {
     if (!files.MapDrive(letter, directory)) {
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   host::Console console(*terminal);
-  host::Host host{console, printer};
+  host::Host host{console, *printer};
   host.files = &files;
   host.ports = ports.get();
   host.text_folders = host::InstalledTextFolders("kvedit");

@@ -8,6 +8,7 @@
 #include "common/files/screen_primitives.hpp"
 #include "common/link/eeprom_transfer.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/shell/radio_transfers.hpp"
 
 namespace map = CodePlugMap;
 
@@ -18,113 +19,58 @@ host::Console& ConsoleOf(RadioProgram& program) {
 }
 
 bool SignallingBoardSelected(const RadioProgram& program) {
-  return program.options.Signalling1200 || program.options.SmartStatus;
+  return SelectedBoards(program.options).signalling;
 }
 
 bool EncryptionBoardSelected(const RadioProgram& program) {
-  return program.options.AdvancedEncryption;
-}
-
-// The code plug's own word on the 1200-series kind, which decides the
-// board's check range: standard, not smart status.
-bool Standard1200(const CodePlug& plug) {
-  const uint8_t first = plug.Byte(map::SignallingSection);
-  const uint8_t second = plug.Byte(map::SignallingSection + 1);
-  return (first & 0x80) != 0 && (second & 0x01) != 0 && (second & 0x02) == 0;
+  return SelectedBoards(program.options).encryption;
 }
 
 TransferContext TransferOf(RadioProgram& program) {
   return TransferContext{program.host, program.bus, program.PortWord};
 }
 
-RadioEepromImage RadioImageOf(RadioProgram& program) {
-  CodePlug& plug = program.plug;
-  return RadioEepromImage{plug.SizeClass, plug.image, [&plug] { StoreChecksum(plug); }};
-}
-
-void Title(RadioProgram& program, int column, std::string_view text) {
-  host::Console& console = ConsoleOf(program);
-  console.WriteAt(column, 12, text);
-  console.Present();
-}
-
-void Pause(RadioProgram& program, int milliseconds) {
-  TransferContext transfer = TransferOf(program);
-  PauseTransfer(transfer, milliseconds);
-}
-
-// How programming one option board and its verification ended. After a
-// programming failure the disconnect warning has already been shown.
-enum class BoardOutcome { Verified, ProgramFailed, VerifyFailed };
-
-// One option board's programming and verification, with the titles shown
-// above each step.
-struct BoardSteps {
-  int program_column;
-  std::string_view program_title;
-  int verify_column;
-  std::string_view verify_title;
-  std::function<void(TransferContext&, TransferFlags&)> program;
-  std::function<void(TransferContext&, TransferFlags&)> verify;
+// The title each step of a transfer chain shows at row 12; a board's
+// programming or reading starts on a cleared screen.
+struct StepTitle {
+  RadioStep step;
+  bool clear_first;
+  int column;
+  std::string_view text;
 };
 
-BoardSteps SignallingBoardSteps(RadioProgram& program) {
-  CodePlug& plug = program.plug;
-  return BoardSteps{24,
-                    "   PROGRAMMING VKD1200 EEPROM   ",
-                    22,
-                    "VERIFYING VKD1200 EEPROM PROGRAMMING ",
-                    [&plug](TransferContext& t, TransferFlags& f) {
-                      ProgramSignallingBoard(t, plug.SignallingBoardImage, Standard1200(plug), f);
-                    },
-                    [&plug](TransferContext& t, TransferFlags& f) {
-                      VerifySignallingBoard(t, plug.SignallingBoardImage, f);
-                    }};
+constexpr StepTitle kStepTitles[] = {
+    {RadioStep::ReadRadio, false, 27, "   READING RADIO EEPROM    "},
+    {RadioStep::ReadSignallingBoard, true, 26, "   READING VKD1200 EEPROM   "},
+    {RadioStep::ReadEncryptionBoard, true, 23, "READING ADVANCED VOXSHROUD EEPROM"},
+    {RadioStep::ProgramRadio, false, 24, "    PROGRAMMING RADIO EEPROM   "},
+    {RadioStep::VerifyRadio, false, 23, "VERIFYING RADIO EEPROM PROGRAMMING "},
+    {RadioStep::ProgramSignallingBoard, true, 24, "   PROGRAMMING VKD1200 EEPROM   "},
+    {RadioStep::VerifySignallingBoard, false, 22, "VERIFYING VKD1200 EEPROM PROGRAMMING "},
+    {RadioStep::ProgramEncryptionBoard, true, 21, "PROGRAMMING ADVANCED VOXSHROUD EEPROM "},
+    {RadioStep::VerifyEncryptionBoard, false, 16,
+     "VERIFYING ADVANCED VOXSHROUD EEPROM PROGRAMMING"},
+};
+
+bool IsProgrammingStep(RadioStep step) {
+  return step == RadioStep::ProgramRadio || step == RadioStep::ProgramSignallingBoard ||
+         step == RadioStep::ProgramEncryptionBoard;
 }
 
-BoardSteps EncryptionBoardSteps(RadioProgram& program) {
-  CodePlug& plug = program.plug;
-  return BoardSteps{21,
-                    "PROGRAMMING ADVANCED VOXSHROUD EEPROM ",
-                    16,
-                    "VERIFYING ADVANCED VOXSHROUD EEPROM PROGRAMMING",
-                    [&plug](TransferContext& t, TransferFlags& f) {
-                      ProgramEncryptionBoard(t, plug.EncryptionBoardImage, f);
-                    },
-                    [&plug](TransferContext& t, TransferFlags& f) {
-                      VerifyEncryptionBoard(t, plug.EncryptionBoardImage, f);
-                    }};
-}
-
-// Programs one board and verifies it.
-BoardOutcome ProgramAndVerifyBoard(RadioProgram& program, const BoardSteps& board,
-                                   bool pause_first) {
-  TransferContext transfer = TransferOf(program);
-  TransferFlags flags;
-  Title(program, board.program_column, board.program_title);
-  if (pause_first) Pause(program, 1000);
-  board.program(transfer, flags);
-  if (flags.TransferFailed) {
-    WarnDisconnectRadio(ConsoleOf(program));
-    return BoardOutcome::ProgramFailed;
-  }
-  Pause(program, 1000);
-  Title(program, board.verify_column, board.verify_title);
-  board.verify(transfer, flags);
-  return flags.VerifyFailed ? BoardOutcome::VerifyFailed : BoardOutcome::Verified;
-}
-
-// One board on its own (M or A): warning, program with no pause before it,
-// verify, disconnect warning (shown once, also after a failed programming).
+// M or A: warning, the board programmed with no pause before it and
+// verified, then the disconnect warning (once, also after a failed
+// programming).
 bool ProgramOneBoard(RadioProgram& program, bool signalling) {
   host::Console& console = ConsoleOf(program);
   console.Clear();
   WarnRadioOn(console);
   console.Clear();
-  const BoardOutcome outcome = ProgramAndVerifyBoard(
-      program, signalling ? SignallingBoardSteps(program) : EncryptionBoardSteps(program), false);
-  if (outcome != BoardOutcome::ProgramFailed) WarnDisconnectRadio(console);
-  return outcome == BoardOutcome::Verified;
+  TransferContext transfer = TransferOf(program);
+  const RadioChainResult result =
+      ProgramBoardChain(transfer, program.plug, signalling,
+                        [&](RadioStep step) { ShowRadioStepTitle(console, step); });
+  WarnDisconnectRadio(console);
+  return result.done;
 }
 
 bool Save(RadioProgram& program) {
@@ -210,34 +156,29 @@ void DrawOutputSelection(RadioProgram& program) {
   console.GotoXY(1, 1);
 }
 
+void ShowRadioStepTitle(host::Console& console, RadioStep step) {
+  for (const StepTitle& title : kStepTitles) {
+    if (title.step != step) continue;
+    if (title.clear_first) console.Clear();
+    console.WriteAt(title.column, 12, title.text);
+    console.Present();
+  }
+}
+
 bool ProgramAll(RadioProgram& program) {
   host::Console& console = ConsoleOf(program);
   TransferContext transfer = TransferOf(program);
-  TransferFlags flags;
   console.Clear();
   WarnRadioOn(console);
   console.Clear();
-  Title(program, 24, "    PROGRAMMING RADIO EEPROM   ");
-  ProgramRadioEeprom(transfer, RadioImageOf(program), flags);
-  if (flags.TransferFailed) {
-    WarnDisconnectRadio(console);
+  const RadioChainResult result =
+      ProgramRadioChain(transfer, program.plug, SelectedBoards(program.options),
+                        [&](RadioStep step) { ShowRadioStepTitle(console, step); });
+  // A failed programming step warns to disconnect; a failed verification
+  // returns without the warning.
+  if (!result.done) {
+    if (IsProgrammingStep(result.failed)) WarnDisconnectRadio(console);
     return false;
-  }
-  Pause(program, 1000);
-  Title(program, 23, "VERIFYING RADIO EEPROM PROGRAMMING ");
-  VerifyRadioEeprom(transfer, RadioImageOf(program), flags);
-  if (flags.TransferFailed || flags.VerifyFailed) return false;
-  if (SignallingBoardSelected(program)) {
-    console.Clear();
-    if (ProgramAndVerifyBoard(program, SignallingBoardSteps(program), true) !=
-        BoardOutcome::Verified)
-      return false;
-  }
-  if (EncryptionBoardSelected(program)) {
-    console.Clear();
-    if (ProgramAndVerifyBoard(program, EncryptionBoardSteps(program), true) !=
-        BoardOutcome::Verified)
-      return false;
   }
   WarnDisconnectRadio(console);
   return true;

@@ -5,6 +5,7 @@
 // input screen are repeated here.
 
 #include "radio/shell/radio_programmer.hpp"
+#include "radio/shell/radio_transfers.hpp"
 
 enum class OutputAction { Save, PrintOut, ProgramAll, ProgramBoard, ProgramEncryption, Return };
 
@@ -15,3 +16,6 @@ void DrawOutputSelection(RadioProgram& program);
 // Radio, its verification, then the boards selected, each verified; the
 // first failure stops the chain. False when something failed.
 bool ProgramAll(RadioProgram& program);
+// The title of a transfer chain's step at row 12 (a board's on a cleared
+// screen).
+void ShowRadioStepTitle(host::Console& console, RadioStep step);

@@ -18,9 +18,14 @@
 #include "radio/editors/user_mode_editor.hpp"
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
+#include "radio/options/advanced_encryption.hpp"
+#include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
+#include "radio/options/signalling_1200.hpp"
+#include "radio/options/signalling_600.hpp"
 #include "radio/options/single_tone.hpp"
 #include "radio/options/siren_screens.hpp"
+#include "radio/options/vrs_screens.hpp"
 #include "radio/shell/output_selection.hpp"
 
 namespace {
@@ -53,8 +58,15 @@ constexpr int kRadioLine = 1;
 constexpr int kMplLine = 2;
 constexpr int kSirenLine = 3;
 constexpr int kPublicAddressLine = 4;
+constexpr int kBasicEncryptionLine = 5;
+constexpr int kFullEncryptionLine = 6;
+constexpr int kAdvancedEncryptionLine = 7;
+constexpr int kVkd600Line = 8;
 constexpr int kPttIdLine = 9;
 constexpr int kSingleToneLine = 11;
+constexpr int kVkd1200Line = 12;
+constexpr int kSmartStatusLine = 13;
+constexpr int kVrsLine = 14;
 constexpr int kUserModeLine = 15;
 constexpr int kOptionModeLine = 16;
 constexpr int kOutputSelectionLine = 17;
@@ -196,14 +208,10 @@ bool ConfirmExit(host::Console& console, int column, std::string_view question) 
 // code plug from outside must not make any editor index past the image.
 bool CompleteAcquisition(RadioProgram& program) {
   CodePlug& plug = program.plug;
-  SetModeLimits(plug, plug.SizeClass);
-  TakeWorkingCopies(plug);
-  if (program.choice != InputChoice::Create && !VerifyChecksum(ConsoleOf(program), plug)) {
-    return false;
-  }
-  if (program.choice != InputChoice::Create && !ValidateCodePlugHeader(plug)) {
-    ConsoleOf(program).Clear();
-    ShowError(ConsoleOf(program), "Out of range data. Can not edit data.");
+  if (program.choice == InputChoice::Create) {
+    SetModeLimits(plug, plug.SizeClass);
+    TakeWorkingCopies(plug);
+  } else if (!AcceptOutsideCodePlug(ConsoleOf(program), plug)) {
     return false;
   }
   ConsoleOf(program).SetForeground(kLightGrey);
@@ -299,55 +307,23 @@ bool LoadFromFile(RadioProgram& program) {
   return false;
 }
 
-// Carries out the chosen acquisition; false when it failed (its message is
-// already on the screen).
-// The 1200-series board counts as fitted whenever the option does (bit 7 of
-// the signalling section with bit 0 of its next byte), so its image is read
-// for every such code plug and never programmed back as zeros.
-bool SignallingBoardFitted(const CodePlug& plug) {
-  return (plug.Byte(CodePlugMap::SignallingSection) & 0x80) != 0 &&
-         (plug.Byte(CodePlugMap::SignallingSection + 1) & 0x01) != 0;
-}
-
-bool EncryptionBoardFitted(const CodePlug& plug) {
-  return (plug.Byte(CodePlugMap::EncryptionSection) & 0x83) == 0x82;
-}
-
 // R: the radio EEPROM, then the option boards its code plug says are
 // fitted. Each failure has shown its own message.
 bool ReadFromRadio(RadioProgram& program) {
   host::Console& console = ConsoleOf(program);
-  CodePlug& plug = program.plug;
   TransferContext transfer{program.host, program.bus, program.PortWord};
-  TransferFlags flags;
   console.Clear();
   WarnRadioOn(console);
   console.Clear();
-  console.WriteAt(27, 12, "   READING RADIO EEPROM    ");
-  ReadRadioEeprom(transfer,
-                  RadioEepromImage{plug.SizeClass, plug.image, [&plug] { StoreChecksum(plug); }},
-                  flags);
-  if (flags.TransferFailed) return false;
-  if (SignallingBoardFitted(plug)) {
-    console.Clear();
-    console.WriteAt(26, 12, "   READING VKD1200 EEPROM   ");
-    PauseTransfer(transfer, 1000);
-    ReadSignallingBoard(transfer, plug.SignallingBoardImage, flags);
-    PauseTransfer(transfer, 500);
-    if (flags.TransferFailed) return false;
-  }
-  if (EncryptionBoardFitted(plug)) {
-    console.Clear();
-    console.WriteAt(23, 12, "READING ADVANCED VOXSHROUD EEPROM");
-    PauseTransfer(transfer, 1000);
-    ReadEncryptionBoard(transfer, plug.EncryptionBoardImage, flags);
-    PauseTransfer(transfer, 500);
-    if (flags.TransferFailed) return false;
-  }
+  const RadioChainResult result = ReadRadioChain(
+      transfer, program.plug, [&](RadioStep step) { ShowRadioStepTitle(console, step); });
+  if (!result.done) return false;
   WarnDisconnectRadio(console);
   return true;
 }
 
+// Carries out the chosen acquisition; false when it failed (its message is
+// already on the screen).
 bool Acquire(RadioProgram& program) {
   switch (program.choice) {
     case InputChoice::Create:
@@ -408,11 +384,32 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
     case kPublicAddressLine:
       PublicAddressEditor(context);
       break;
+    case kBasicEncryptionLine:
+      BasicEncryptionEditor(context);
+      break;
+    case kFullEncryptionLine:
+      FullEncryptionEditor(context);
+      break;
+    case kAdvancedEncryptionLine:
+      AdvancedEncryptionEditor(context);
+      break;
+    case kVkd600Line:
+      Signalling600Editor(context);
+      break;
     case kPttIdLine:
       PttIdEditor(context);
       break;
     case kSingleToneLine:
       SingleToneEditor(context);
+      break;
+    case kVkd1200Line:
+      Vkd1200Editor(context);
+      break;
+    case kSmartStatusLine:
+      SmartStatusEditor(context);
+      break;
+    case kVrsLine:
+      VrsEditor(context);
       break;
     case kInputSelectionLine:
       if (ConfirmExit(console, 1,

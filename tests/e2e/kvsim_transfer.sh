@@ -86,26 +86,6 @@ store_checksum() {
   _store_in[3]=$((sum & 0xFF))
 }
 
-# Writes the byte values of the array named $1 (from index $3 on, $4 of
-# them) to the file $2, appending with $5 = append.
-write_bytes() {
-  local -n _values=$1
-  local path=$2 first=${3:-0} count=${4:-${#_values[@]}} mode=${5:-new}
-  local out='' byte i
-  for ((i = first; i < first + count; i++)); do
-    printf -v byte '\\x%02x' $((_values[i]))
-    out+=$byte
-  done
-  if [[ $mode == append ]]; then printf '%b' "$out" >>"$path"; else printf '%b' "$out" >"$path"; fi
-}
-
-# Reads the file $2 into the array named $1, one element per byte.
-read_bytes() {
-  local -n _into=$1
-  # shellcheck disable=SC2034  # filled for the caller
-  read -r -d '' -a _into < <(od -An -v -tu1 "$2")
-}
-
 # A data file in the current form: size class 0 (8K), the image, band 0,
 # the description, both board images and the spare byte, all zero.
 write_data_file() {
@@ -113,14 +93,14 @@ write_data_file() {
   # shellcheck disable=SC2034  # passed by name
   local -a head=(0) rest=()
   local i
-  write_bytes head "$path"
-  write_bytes "$image_name" "$path" 0 "$IMAGE_SIZE" append
+  e2e_write_bytes head "$path"
+  e2e_write_bytes "$image_name" "$path" 0 "$IMAGE_SIZE" append
   rest=(0 0 ${#description})
   for ((i = 0; i < 79; i++)); do
     if ((i < ${#description})); then printf -v 'rest[3 + i]' '%d' "'${description:i:1}"; else rest[3 + i]=32; fi
   done
   for ((i = 0; i < 120 + 512 + 1; i++)); do rest+=(0); done
-  write_bytes rest "$path" 0 ${#rest[@]} append
+  e2e_write_bytes rest "$path" 0 ${#rest[@]} append
   local size
   size=$(stat -c %s "$path")
   ((size == DATA_FILE_SIZE)) || e2e_fail "fixture $path has $size bytes"
@@ -140,39 +120,15 @@ expect_same_bytes() {
 
 work=$(e2e_workdir) || exit 1
 sim_dir=$(e2e_workdir) || exit 1
-kvsim_pid=
-
-stop_kvsim() {
-  [[ -n $kvsim_pid ]] || return 0
-  kill -TERM "$kvsim_pid" 2>/dev/null
-  wait "$kvsim_pid"
-  kvsim_code=$?
-  kvsim_pid=
-}
-
-# kvsim must not outlive a failed test; its own output helps explain one.
-on_exit() {
-  local code=$?
-  stop_kvsim
-  if ((code != 0)) && [[ -s $sim_dir/kvsim.out ]]; then
-    echo "---- kvsim's output ----" >&2
-    cat "$sim_dir/kvsim.out" >&2
-  fi
-  _e2e_cleanup
-}
-trap on_exit EXIT
 
 declare -a radio_image fleet_image
 make_plug radio_image 64 64 0x30 "K4400-SN-0815-T7" 0
 make_plug fleet_image 40 48 0x90 "NOT-THIS-RADIO!!" 2
-write_bytes radio_image "$sim_dir/radio.bin"
+e2e_write_bytes radio_image "$sim_dir/radio.bin"
 write_data_file "$work/FLEET.KVD" fleet_image "E2E FLEET PLUG FOR BUS 12"
 
-"$BIN/kvsim" --radio "$sim_dir/radio.bin" --link "$work/com1" "${KVSIM_OPTIONS[@]}" \
-  >"$sim_dir/kvsim.out" 2>&1 &
-kvsim_pid=$!
-kvsim_serving() { [[ -L $work/com1 ]] && grep -q "serving on" "$sim_dir/kvsim.out"; }
-e2e_wait_until 10 "kvsim to serve its tty" kvsim_serving
+e2e_kvsim_start "$sim_dir" "$BIN/kvsim" --radio "$sim_dir/radio.bin" --link "$work/com1" \
+  "${KVSIM_OPTIONS[@]}"
 
 # ---- kvedit -------------------------------------------------------------
 
@@ -228,7 +184,7 @@ saved=$(find "$work" -maxdepth 1 -iname readback.kvd -print -quit)
 size=$(stat -c %s "$saved")
 ((size == DATA_FILE_SIZE)) || e2e_fail "the saved data file has $size bytes, want $DATA_FILE_SIZE"
 declare -a saved_file saved_image
-read_bytes saved_file "$saved"
+e2e_read_bytes saved_file "$saved"
 ((saved_file[0] == 0)) || e2e_fail "the saved size class is ${saved_file[0]}, want 0 (8K)"
 # shellcheck disable=SC2034  # passed by name
 saved_image=("${saved_file[@]:1:IMAGE_SIZE}")
@@ -290,10 +246,9 @@ e2e_expect_exit 0
 
 # ---- the radio's memory -------------------------------------------------
 
-stop_kvsim
-((kvsim_code == 0)) || e2e_fail "kvsim ended with exit code $kvsim_code"
+e2e_kvsim_stop
 declare -a after want
-read_bytes after "$sim_dir/radio.bin"
+e2e_read_bytes after "$sim_dir/radio.bin"
 ((${#after[@]} == IMAGE_SIZE)) || e2e_fail "kvsim wrote back ${#after[@]} bytes, want $IMAGE_SIZE"
 # The fleet image with the radio's own tail; its checksum recomputed.
 want=("${fleet_image[@]}")

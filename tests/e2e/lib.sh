@@ -71,6 +71,15 @@
 #   e2e_expect_terminal_restored       after the end: main screen, cursor
 #                                      shown, line editing and echo back on
 #
+# kvsim
+#   e2e_kvsim_start DIR KVSIM [ARG...]
+#                            Runs KVSIM with ARG... in the background, its
+#                            output in DIR/kvsim.out, and waits until it serves
+#                            its tty. The script's end stops it and, when the
+#                            test failed, shows that output.
+#   e2e_kvsim_stop           Stops kvsim, which writes its memory files back;
+#                            fails the test unless it ended with exit code 0.
+#
 # kvedit
 #   e2e_kvedit_menu_move A KEY B  Moves kvedit's SYSTEM MENU highlight from
 #                            line A to line B with Up or Down.
@@ -90,6 +99,16 @@
 #   e2e_expect_image_bytes WHAT OFFSET BYTE...
 #                            Image bytes OFFSET, OFFSET + 1, ... of E2E_SAVED
 #                            are BYTE...; WHAT names them in the failure.
+#   e2e_down_to COL ROW      Down, then waits for the highlight at (COL,ROW).
+#
+# Device memories
+#   e2e_write_bytes ARRAY FILE [FIRST [COUNT [append]]]
+#                            Writes the byte values of the array named ARRAY
+#                            (COUNT of them from FIRST; all by default) to
+#                            FILE, or appends them.
+#   e2e_read_bytes ARRAY FILE
+#                            Reads FILE into the array named ARRAY, one
+#                            element per byte.
 #
 # khedit
 #   e2e_khedit_menu_move A KEY B  Moves khedit's System Menu highlight from
@@ -473,10 +492,46 @@ e2e_expect_terminal_restored() {
   return 0
 }
 
-# Moves kvedit's SYSTEM MENU highlight from line $1 to line $3 with key $2
-# (Up or Down), waiting for each step to show.
-# A menu's highlight from line A to line B with KEY: LINES lines, line k's
-# highlight checked at (COLUMN, k + ROW_OFFSET).
+e2e_kvsim_start() {
+  local dir=${1:?e2e_kvsim_start needs a directory} kvsim=${2:?e2e_kvsim_start needs kvsim}
+  shift 2
+  [[ -x $kvsim ]] || e2e_fail "no kvsim at $kvsim (build it first)"
+  E2E_KVSIM_OUT=$dir/kvsim.out
+  "$kvsim" "$@" >"$E2E_KVSIM_OUT" 2>&1 &
+  E2E_KVSIM_PID=$!
+  trap _e2e_kvsim_on_exit EXIT
+  e2e_wait_until 10 "kvsim to serve its tty" grep -q "serving on" "$E2E_KVSIM_OUT"
+}
+
+_e2e_kvsim_end() {
+  [[ -n ${E2E_KVSIM_PID:-} ]] || return 0
+  kill -TERM "$E2E_KVSIM_PID" 2>/dev/null
+  wait "$E2E_KVSIM_PID"
+  local code=$?
+  E2E_KVSIM_PID=
+  return $code
+}
+
+e2e_kvsim_stop() {
+  local code=0
+  _e2e_kvsim_end || code=$?
+  ((code == 0)) || e2e_fail "kvsim ended with exit code $code"
+}
+
+# kvsim must not outlive a failed test; its own output helps explain one.
+_e2e_kvsim_on_exit() {
+  local code=$?
+  _e2e_kvsim_end
+  if ((code != 0)) && [[ -s ${E2E_KVSIM_OUT:-} ]]; then
+    echo "---- kvsim's output ----" >&2
+    cat "$E2E_KVSIM_OUT" >&2
+  fi
+  _e2e_cleanup
+}
+
+# A menu's highlight from line A to line B with KEY (Up or Down), waiting
+# for each step to show: LINES lines, line k's highlight checked at
+# (COLUMN, k + ROW_OFFSET).
 _e2e_menu_move() {
   local lines=$1 column=$2 offset=$3 line=$4 key=$5 target=$6
   while ((line != target)); do
@@ -486,6 +541,7 @@ _e2e_menu_move() {
   done
 }
 
+# kvedit's SYSTEM MENU: $1 to $3 with key $2.
 e2e_kvedit_menu_move() {
   _e2e_menu_move 19 9 3 "$@"
 }
@@ -610,6 +666,28 @@ e2e_expect_file_bytes() {
   count=$(wc -w <<<"$3")
   got=$(e2e_file_bytes "$1" "$2" "$count")
   [[ $got == "$3" ]] || e2e_fail "$(basename "$1") at $2: '$got', want '$3'"
+}
+
+e2e_down_to() {
+  e2e_send Down
+  e2e_wait_style "$1" "$2" 0 7 0
+}
+
+e2e_write_bytes() {
+  local -n _e2e_values=$1
+  local path=$2 first=${3:-0} count=${4:-${#_e2e_values[@]}} mode=${5:-new}
+  local out='' byte i
+  for ((i = first; i < first + count; i++)); do
+    printf -v byte '\\x%02x' $((_e2e_values[i]))
+    out+=$byte
+  done
+  if [[ $mode == append ]]; then printf '%b' "$out" >>"$path"; else printf '%b' "$out" >"$path"; fi
+}
+
+e2e_read_bytes() {
+  local -n _e2e_into=$1
+  # shellcheck disable=SC2034  # filled for the caller
+  read -r -d '' -a _e2e_into < <(od -An -v -tu1 "$2")
 }
 
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then

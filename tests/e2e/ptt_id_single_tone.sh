@@ -18,12 +18,6 @@ work=$(e2e_workdir) || exit 1
 readonly DATA_FILE_SIZE=8908
 readonly RECORD_WIDTH=24
 
-# Moves a screen's highlight down one line to row $2, column $1.
-down_to() {
-  e2e_send Down
-  e2e_wait_style "$1" "$2" 0 7 0
-}
-
 e2e_start "$work" "$kvedit"
 e2e_wait_for "Press Any Key To Continue"
 e2e_send Space
@@ -35,10 +29,10 @@ e2e_send 2
 e2e_wait_at 1 1 "SYSTEM CONFIGURATION"
 e2e_send Left
 e2e_wait_at 60 3 "806-870"
-for item in 2 3 4 5 6 7 8 9; do down_to 8 $((item + 2)); done
+for item in 2 3 4 5 6 7 8 9; do e2e_down_to 8 $((item + 2)); done
 e2e_send Right
 e2e_wait_at 59 11 " YES "
-for item in 10 11 12 13; do down_to 8 $((item + 2)); done
+for item in 10 11 12 13; do e2e_down_to 8 $((item + 2)); done
 e2e_send Right
 e2e_wait_at 59 15 " YES "
 e2e_send N
@@ -53,8 +47,8 @@ e2e_send N
 e2e_wait_at 1 1 "PTT ID / EMERGENCY PROGRAMMING"
 e2e_expect_at 16 8 " UNIT ID..............................."
 e2e_expect_at 56 10 " YES "
-down_to 16 7
-down_to 16 8
+e2e_down_to 16 7
+e2e_down_to 16 8
 e2e_send Right
 e2e_wait_style 57 8 0 7 0
 e2e_type "1234"
@@ -64,8 +58,8 @@ e2e_send N
 e2e_wait_at 1 1 "PTT ID EMERGENCY PROGRAMMING"
 e2e_expect_at 12 11 "EMERGENCY DATA CHANNEL"
 e2e_wait_style 16 7 0 7 0
-down_to 16 8
-down_to 16 9
+e2e_down_to 16 8
+e2e_down_to 16 9
 e2e_send Right
 e2e_wait_at 56 9 " YES "
 e2e_send N
@@ -86,8 +80,8 @@ for mode in 1 2 3; do
   e2e_send N
   e2e_wait_at 10 13 " PTT ID (Q180 or Q192)"
   e2e_wait_style 10 11 0 7 0
-  down_to 10 12
-  down_to 10 14
+  e2e_down_to 10 12
+  e2e_down_to 10 14
   e2e_expect_at 59 14 " OFF "
   if ((mode != 2)); then
     e2e_send Right
@@ -103,7 +97,7 @@ e2e_send N
 e2e_wait_at 1 1 "SINGLE TONE OPTION"
 e2e_expect_at 45 3 "  500 mSec "
 e2e_expect_at 20 7 " ST 1  ................. 1000 Hz "
-for row in 4 7 8; do down_to 20 "$row"; done
+for row in 4 7 8; do e2e_down_to 20 "$row"; done
 e2e_send Left
 e2e_wait_at 26 8 " ................. 3000 Hz "
 e2e_send N

@@ -289,4 +289,69 @@ TEST(OpenFailureReason, NamesWhatTheLinkLeadsTo) {
   EXPECT_EQ(host::OpenFailureReason("/dev/ttyS1", ELOOP).rfind("/dev/ttyS1: too many", 0), 0u);
 }
 
+// kvtool ports: what the device tree tells of each tty, without opening
+// one. A USB adapter with its by-id name, a built-in UART, a ttyS port no
+// UART answers at and a virtual console, laid out as the kernel lays them.
+TEST(ListSerialPorts, ByIdNamesFirstThenTheTtysWithWhatTheyAre) {
+  TempDrive folder;
+  if (!folder.Ok()) GTEST_SKIP() << "no scratch directory";
+  const fs::path sys = fs::path(folder.Path()) / "sys";
+  const fs::path dev = fs::path(folder.Path()) / "dev";
+  const auto driver = [&](const fs::path& device, const std::string& bus, const std::string& name) {
+    const fs::path target = sys / "bus" / bus / "drivers" / name;
+    fs::create_directories(target);
+    fs::create_directory_symlink(target, device / "driver");
+  };
+  const auto tty = [&](const fs::path& owner, const std::string& name) {
+    const fs::path node = owner / "tty" / name;
+    fs::create_directories(node);
+    fs::create_directory_symlink(owner, node / "device");
+    fs::create_directories(sys / "class" / "tty");
+    fs::create_directory_symlink(node, sys / "class" / "tty" / name);
+    return node;
+  };
+  const fs::path usb = sys / "devices" / "usb1" / "1-1";
+  const fs::path port = usb / "1-1:1.0" / "ttyUSB0";
+  fs::create_directories(port);
+  for (const auto& [file, text] :
+       std::vector<std::pair<std::string, std::string>>{{"idVendor", "0403"},
+                                                        {"idProduct", "6001"},
+                                                        {"manufacturer", "FTDI"},
+                                                        {"product", "FT232R USB UART"},
+                                                        {"serial", "A1"}}) {
+    std::ofstream(usb / file) << text << "\n";
+  }
+  driver(port, "usb-serial", "ftdi_sio");
+  tty(port, "ttyUSB0");
+  const fs::path uart = sys / "devices" / "platform" / "serial8250";
+  fs::create_directories(uart);
+  driver(uart, "platform", "serial8250");
+  std::ofstream(tty(uart, "ttyS0") / "type") << "4\n";
+  std::ofstream(tty(uart, "ttyS1") / "type") << "0\n";
+  fs::create_directories(sys / "devices" / "virtual");
+  tty(sys / "devices" / "virtual", "tty1");
+  fs::create_directories(dev / "serial" / "by-id");
+  const fs::path by_id = dev / "serial" / "by-id" / "usb-FTDI_FT232R_USB_UART_A1-if00-port0";
+  fs::create_symlink("../../ttyUSB0", by_id);
+
+  const std::vector<host::SerialPortEntry> ports =
+      host::ListSerialPorts(dev.string(), sys.string());
+  ASSERT_EQ(ports.size(), 3u);
+  EXPECT_EQ(ports[0].path, by_id.string());
+  EXPECT_TRUE(ports[0].by_id);
+  for (const host::SerialPortEntry* adapter : {&ports[0], &ports[1]}) {
+    EXPECT_EQ(adapter->device, (dev / "ttyUSB0").string());
+    EXPECT_EQ(adapter->kind, "USB serial adapter");
+    EXPECT_EQ(adapter->driver, "ftdi_sio");
+    EXPECT_EQ(adapter->usb_id, "0403:6001");
+    EXPECT_EQ(adapter->product, "FTDI FT232R USB UART");
+    EXPECT_EQ(adapter->serial, "A1");
+  }
+  EXPECT_FALSE(ports[1].by_id);
+  EXPECT_EQ(ports[2].path, (dev / "ttyS0").string());
+  EXPECT_EQ(ports[2].kind, "built-in UART");
+  EXPECT_EQ(ports[2].driver, "serial8250");
+  EXPECT_TRUE(ports[2].usb_id.empty());
+}
+
 }  // namespace

@@ -44,24 +44,24 @@ options_of() { "$1" --help | grep -o -- '--[a-z0-9-]*' | sort -u; }
 case $mode in
   tree)
     install_tree
-    for file in bin/kvedit bin/khedit bin/kvsim \
+    for file in bin/kvedit bin/khedit bin/kvsim bin/kvtool \
       share/kvedit/KVMENU.HLP share/kvedit/KVSHEET.DOC \
       share/khedit/KHMENU.HLP share/khedit/KHSHEET.DOC; do
       [[ -f $usr/$file ]] || fail "not installed: usr/$file"
     done
-    for program in kvedit khedit kvsim; do
+    for program in kvedit khedit kvsim kvtool; do
       [[ -x $usr/bin/$program ]] || fail "usr/bin/$program is not executable"
     done
 
     version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
     [[ -n $version ]] || fail "no project version in the build's cache"
-    for program in kvedit khedit; do
+    for program in kvedit khedit kvtool; do
       got=$("$usr/bin/$program" --version) || fail "$program --version failed"
       [[ $got == "$program $version" ]] || fail "$program --version printed '$got'"
     done
     "$usr/bin/kvsim" --help | head -1 | grep -q '^usage: kvsim' || fail "kvsim --help"
 
-    for program in kvedit khedit kvsim; do
+    for program in kvedit khedit kvsim kvtool; do
       page=""
       for candidate in "$usr/share/man/man1/$program.1.gz" "$usr/share/man/man1/$program.1"; do
         [[ -f $candidate ]] && page=$candidate && break
@@ -123,7 +123,7 @@ LIST
     [[ -f ${debs[0]} ]] || fail "cpack made no .deb: $(cat "$scratch/cpack.log")"
     deb=${debs[0]}
     contents=$(dpkg-deb -c "$deb")
-    for file in usr/bin/kvedit usr/bin/khedit usr/bin/kvsim usr/share/kvedit/KVMENU.HLP \
+    for file in usr/bin/kvedit usr/bin/khedit usr/bin/kvsim usr/bin/kvtool usr/share/kvedit/KVMENU.HLP \
       usr/share/khedit/KHMENU.HLP usr/share/man/man1/kvedit.1; do
       grep -q -- "\./$file" <<<"$contents" || fail "the package lacks $file"
     done

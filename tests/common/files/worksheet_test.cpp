@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -156,6 +158,24 @@ TEST_F(WorksheetTest, ShippedWorksheetHasPagesThatFitAPrinterPage) {
   EXPECT_EQ(pages, 3u);
   EXPECT_NE(printer.output.find("RX FREQUENCY"), std::string::npos);
   EXPECT_NE(printer.output.find("  64  "), std::string::npos);
+}
+
+// A print command that exits non-zero has printed nothing: the screen says
+// the printer is not ready.
+TEST_F(WorksheetTest, AFailedPrintJobSaysPrinterNotReady) {
+  ASSERT_TRUE(drive_c.WriteFile("KVSHEET.DOC", "ONE\r\n"));
+  ASSERT_TRUE(drive_b.WriteFile("capture", "#!/bin/sh\ncat > \"$1\"\nexit $2\n"));
+  chmod(drive_b.FilePath("capture").c_str(), 0755);
+  for (const int exit_code : {0, 1}) {
+    TestHost fresh;
+    host::CommandPrinter command(drive_b.FilePath("capture") + " " + drive_b.FilePath("job") +
+                                 " " + std::to_string(exit_code));
+    host::Host host{fresh.console, command};
+    host.files = &files;
+    ASSERT_TRUE(fresh.RunScript([&] { PrintWorksheetScreen(host, 'C', "KVSHEET.DOC"); }));
+    EXPECT_EQ(drive_b.ReadFile("job"), "ONE\r\n\f");
+    EXPECT_EQ(Trim(fresh.Row(25)), exit_code == 0 ? "" : "Printer not ready.") << exit_code;
+  }
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "common/link/bus_map.hpp"
@@ -223,6 +226,53 @@ TEST(BusTrace, AnUnwritableTraceIsAnError) {
   error.clear();
   EXPECT_EQ(host::MakeSerialPorts(options, error), nullptr);
   EXPECT_FALSE(error.empty());
+}
+
+// kvtool's ports share one trace from threads of their own: every line
+// comes whole, names its port, and each port's frames are all there.
+TEST(BusTrace, PortsOnThreadsShareOneFileLineByLine) {
+  TempDrive folder;
+  if (!folder.Ok()) GTEST_SKIP() << "no scratch directory";
+  host::ProgramOptions options;
+  options.program = "kvtool";
+  options.bus_trace = folder.FilePath("fleet.trace");
+  std::string error;
+  std::shared_ptr<host::BusTraceFile> trace = host::StartSharedBusTrace(options, error);
+  ASSERT_TRUE(trace) << error;
+  constexpr int kReads = 40;
+  const std::vector<std::string> names = {"car1", "car2", "car3"};
+  std::vector<std::thread> threads;
+  for (const std::string& name : names) {
+    threads.emplace_back([&, name] {
+      sim::SimulatedBus devices;
+      AddRadio(devices);
+      std::unique_ptr<host::SerialPorts> ports = host::TraceSharedPorts(
+          std::make_unique<sim::SimulatedPorts>(devices), trace, options, name);
+      BusContext bus(ports.get());
+      uint16_t port = 0;
+      for (BusOp op : {BusOp::OpenPort, BusOp::SelectRadio}) BusTransaction(bus, 0, 0, op, port);
+      for (int i = 0; i < kReads; ++i) BusTransaction(bus, 0x8000, 0, BusOp::ReadBytes, port);
+      BusTransaction(bus, 0, 0, BusOp::EndSelect, port);
+      BusTransaction(bus, 0, 0, BusOp::ClosePort, port);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  trace.reset();
+  const std::vector<std::string> lines = Lines(ReadAll(options.bus_trace));
+  const std::regex event("^ *[0-9]+\\.[0-9]{6} (car[123]) (.*)$");
+  std::map<std::string, int> reads;
+  int headers = 0;
+  for (const std::string& line : lines) {
+    if (line.rfind("# ", 0) == 0) {
+      ++headers;
+      continue;
+    }
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(line, match, event)) << line;
+    if (match[2].str().rfind("TX 80 00 00 87", 0) == 0) ++reads[match[1].str()];
+  }
+  EXPECT_EQ(headers, 2 + static_cast<int>(names.size()));
+  for (const std::string& name : names) EXPECT_EQ(reads[name], kReads) << name;
 }
 
 }  // namespace

@@ -271,11 +271,15 @@ TEST_P(BoardReadUnderNoise, TakesOnlyWhatTheBoardHolds) {
     memory[11] = 60;
     memory[60] = 9;
     memory[511] = 100;
-    if (c.checked) ASSERT_TRUE(StoreEncryptionBoardChecks(memory));
+    if (c.checked) {
+      ASSERT_TRUE(StoreEncryptionBoardChecks(memory));
+    }
     ASSERT_EQ(EncryptionBoardChecksAgree(memory), c.checked);
   } else {
     memory[1] = 0x2F;
-    if (c.checked) ASSERT_TRUE(StoreSignallingBoardCheck(memory, true));
+    if (c.checked) {
+      ASSERT_TRUE(StoreSignallingBoardCheck(memory, true));
+    }
     ASSERT_EQ(SignallingBoardCheckAgrees(memory), c.checked);
   }
   const uint16_t base = c.encryption ? BusMap::kEncryptionBoardBase : BusMap::kSignallingBoardBase;

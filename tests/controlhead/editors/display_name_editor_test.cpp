@@ -155,6 +155,19 @@ TEST(NameCategoryScreenTest, StartsOnExitAndNamesTheEmptyCategories) {
   EXPECT_TRUE(n.t.terminal.Tones().empty());
 }
 
+TEST(NameCategoryScreenTest, HelpShowsItsReturnLineTheMoveLegendAndTheNextScreenKey) {
+  Names n(HeadSize::TwoK);
+  n.t.terminal.Type("N").Type("H").Type("N");
+  n.Run();
+  const host::TextScreen& help = n.AtKey(2);
+  EXPECT_TRUE(RowIs(help, 1, "                Press  N  to return to Display Name Programming"));
+  EXPECT_TRUE(Trim(help.RowText(20)).empty());
+  EXPECT_TRUE(RowIs(help, 22,
+                    "      \x18 - Move cursor up                         \x19 - move cursor down"));
+  EXPECT_TRUE(RowIs(help, 24, "N - Go to next screen"));
+  EXPECT_TRUE(Reversed(n.t.Screen(), 25, 6));
+}
+
 TEST(NameCategoryScreenTest, ABlankImageHasNoModeNames) {
   Names n(HeadSize::TwoK);
   n.t.terminal.Type("N2N");
@@ -225,6 +238,35 @@ TEST(NameListScreenTest, TheCurrentEntryStaysOnRow14AndTheWindowScrolls) {
   const host::TextScreen& back = n.t.Screen();
   EXPECT_EQ(back.TextAt(4, 14, 19), EntryLine(1, "NAME01     "));
   EXPECT_EQ(back.TextAt(4, 13, 19), kEmptyLine);
+}
+
+TEST(NameListScreenTest, NameBytesThatWouldMoveTheCursorKeepTheWindowInPlace) {
+  // Names from a file may hold any byte: line feeds, a carriage return and
+  // a backspace show as blanks, and the stored names keep them.
+  Names n(HeadSize::EightK);
+  n.Store(ModeNames, 2);
+  DisplayNames names = ReadDisplayNames(n.image);
+  const std::string hostile("A\n\n\n\n\n\n\n\n\n\n\n", 11);
+  const std::string mixed(
+      "B\r\bC\nD\x01"
+      "EFGH",
+      11);
+  names.lists[ModeNames][0] = hostile;
+  names.lists[ModeNames][1] = mixed;
+  PackNames(n.image, names);
+  n.t.terminal.Type("N").Type("2N").Type("2").Type("N").Type("8N");
+  EXPECT_TRUE(n.Run());
+  const host::TextScreen& opened = n.AtKey(3);
+  EXPECT_EQ(opened.TextAt(1, 1, 15), "MODE NAME ENTRY");
+  EXPECT_EQ(opened.TextAt(4, 14, 19), EntryLine(1, "A          "));
+  EXPECT_EQ(opened.TextAt(4, 15, 19), EntryLine(2,
+                                                "B  C D\x01"
+                                                "EFGH"));
+  EXPECT_EQ(Trim(opened.RowText(25)), "");
+  EXPECT_EQ(n.AtKey(4).TextAt(4, 13, 19), EntryLine(1, "A          "));
+  const DisplayNames stored = n.Stored();
+  EXPECT_EQ(stored.lists[ModeNames][0], hostile);
+  EXPECT_EQ(stored.lists[ModeNames][1], mixed);
 }
 
 TEST(NameListScreenTest, RightOrLeftTypesANameAndAnEmptyEntryKeepsTheOld) {

@@ -113,12 +113,12 @@ TEST_F(RoutingTest, NCyclesTheScreensAndScreenFourLeavesAtOnceWithoutAdvancedEnc
 
 TEST_F(RoutingTest, WithAdvancedEncryptionScreenFourShowsTheWarningPage) {
   options.AdvancedEncryption.value = true;
-  // Enter (not yet available) beeps, Down shows the page again, N goes on.
-  Run("NNN\r2NQ");
+  // Down and M show the page again, N goes on and commences nothing.
+  Run("NNN2MNQ");
   EXPECT_EQ(Route(),
             (std::vector<Seen>{
                 {k1, "1"}, {k2, "1"}, {k3, "1"}, {k4, "1"}, {k4, "1"}, {k4, "1"}, {k1, "1"}}));
-  EXPECT_EQ(t.terminal.BeepCount(), 1u);
+  EXPECT_EQ(t.terminal.BeepCount(), 0u);
   EXPECT_FALSE(mode_edit_started);
   const host::TextScreen& page = Snapshot(3);
   const std::pair<int, std::string> lines[] = {
@@ -551,52 +551,84 @@ TEST_F(UserModeEditorTest, OptionPageCursorSkipsTheHeadings) {
 
 TEST_F(UserModeEditorTest, OptionPageRowsDoNotChange) {
   // A row that reads N/A stays silently; a slaved row whose stepping is not
-  // yet part of the program (the 1200-series PTT ID) keeps its value and
-  // beeps.
+  // yet part of the program (the DTMF unit call) keeps its value and beeps.
   PttAnd1200AndDtmf(plug, options);
   const CodePlug before = plug;
-  Run("NN" + kIncrement + Times(3, kDown) + kIncrement + kDecrement + "Q");
+  Run("NN" + kIncrement + Times(4, kDown) + kIncrement + kDecrement + "Q");
   EXPECT_EQ(plug.image, before.image);
   EXPECT_EQ(plug.SignallingBoardImage, before.SignallingBoardImage);
   EXPECT_EQ(t.terminal.BeepCount(), 2u);
-  EXPECT_EQ(Last().TextAt(kSlavedValueColumn, RowOf(7), 5), " OFF ");
+  EXPECT_EQ(Last().TextAt(kSlavedValueColumn, RowOf(9), 5), " ON  ");
 }
 
-TEST_F(UserModeEditorTest, PttIdRowStepsTheCurrentModesBitOnly) {
-  // PTT ID owns bit 0, the 1200-series bit 1, DTMF bits 4-2. Mode 1 has PTT
-  // ID on, mode 2 off; every other bit of both is set. The cases run in
-  // turn on the same code plug.
-  PttAnd1200AndDtmf(plug, options);
-  plug.Byte(SlavedByteOffset(plug, 1)) = 0x1F;
-  plug.Byte(SlavedByteOffset(plug, 2)) = 0x1E;
-  plug.Byte(SlavedByteOffset(plug, 3)) = 0x00;
-  plug.Byte(map::UserModeCount) = 3;
-  plug.Byte(map::TotalModeCount) = 3;
-  struct Case {
-    std::string keys;
-    std::array<uint8_t, 3> modes;
-    std::string_view shown;
-  };
-  const std::string ptt_row = "NN" + Times(2, kDown);
-  const Case cases[] = {
-      {ptt_row + kIncrement, {0x1E, 0x1E, 0x00}, " OFF "},
-      {ptt_row + kDecrement, {0x1F, 0x1E, 0x00}, " ON  "},
-      {"M" + ptt_row + kIncrement, {0x1F, 0x1F, 0x00}, " ON  "},
-      {"MM" + ptt_row + kIncrement + kIncrement + kDecrement, {0x1F, 0x1F, 0x01}, " ON  "},
-  };
-  for (const Case& c : cases) {
-    TestHost host;
-    OptionContext ctx{host.host, plug, options, codes, mode_edit_started};
-    host.terminal.Type(c.keys + "Q");
-    ASSERT_TRUE(host.RunScript([&] { UserModeEditor(ctx); })) << c.keys;
-    std::array<uint8_t, 3> modes{};
+// Steps of a one-bit value row on a 3-mode plug, run in turn on the same
+// code plug: M to the mode (none, M or MM), the row reached with Downs from
+// row 2, the keys; then modes 1 to 3's slaved bytes and what the row shows,
+// with no beep.
+struct RowStep {
+  std::string to_mode;
+  std::string keys;
+  std::array<uint8_t, 3> modes;
+  std::string_view shown;
+};
+
+class OptionRowTest : public UserModeEditorTest {
+ protected:
+  void ExpectRowSteps(int row, int downs, const std::array<uint8_t, 3>& before,
+                      const std::vector<RowStep>& steps, const std::string& what) {
     for (int mode = 1; mode <= 3; ++mode) {
-      modes[static_cast<size_t>(mode - 1)] = plug.Byte(SlavedByteOffset(plug, mode));
+      plug.Byte(SlavedByteOffset(plug, mode)) = before[static_cast<size_t>(mode - 1)];
     }
-    EXPECT_EQ(modes, c.modes) << c.keys;
-    EXPECT_EQ(host.terminal.Snapshots().back().TextAt(kSlavedValueColumn, RowOf(5), 5), c.shown)
-        << c.keys;
-    EXPECT_EQ(host.terminal.BeepCount(), 0u) << c.keys;
+    plug.Byte(map::UserModeCount) = 3;
+    plug.Byte(map::TotalModeCount) = 3;
+    for (const RowStep& c : steps) {
+      const std::string keys = c.to_mode + "NN" + Times(downs, kDown) + c.keys;
+      TestHost host;
+      OptionContext ctx{host.host, plug, options, codes, mode_edit_started};
+      host.terminal.Type(keys + "Q");
+      ASSERT_TRUE(host.RunScript([&] { UserModeEditor(ctx); })) << what << " " << keys;
+      std::array<uint8_t, 3> modes{};
+      for (int mode = 1; mode <= 3; ++mode) {
+        modes[static_cast<size_t>(mode - 1)] = plug.Byte(SlavedByteOffset(plug, mode));
+      }
+      EXPECT_EQ(modes, c.modes) << what << " " << keys;
+      EXPECT_EQ(host.terminal.Snapshots().back().TextAt(kSlavedValueColumn, RowOf(row), 5), c.shown)
+          << what << " " << keys;
+      EXPECT_EQ(host.terminal.BeepCount(), 0u) << what << " " << keys;
+    }
+  }
+};
+
+TEST_F(OptionRowTest, PttIdRowStepsTheCurrentModesBitOnly) {
+  // PTT ID owns bit 0, the 1200-series bit 1, DTMF bits 4-2. Mode 1 has PTT
+  // ID on, mode 2 off; every other bit of both is set.
+  PttAnd1200AndDtmf(plug, options);
+  ExpectRowSteps(5, 2, {0x1F, 0x1E, 0x00},
+                 {{"", kIncrement, {0x1E, 0x1E, 0x00}, " OFF "},
+                  {"", kDecrement, {0x1F, 0x1E, 0x00}, " ON  "},
+                  {"M", kIncrement, {0x1F, 0x1F, 0x00}, " ON  "},
+                  {"MM", kIncrement + kIncrement + kDecrement, {0x1F, 0x1F, 0x01}, " ON  "}},
+                 "PTT ID");
+}
+
+TEST_F(OptionRowTest, Signalling1200PttIdRowStepsTheCurrentModesBitOnly) {
+  // The 1200-series owns bit 1 (board byte 10); mode 1 has it off, mode 2
+  // on; every other bit of both is set. Both kinds; with slaving off the
+  // row reads N/A and steps nothing.
+  for (const bool smart : {false, true}) {
+    const std::string what = smart ? "smart status" : "VKD1200";
+    PttAnd1200AndDtmf(plug, options);
+    options.Signalling1200.value = !smart;
+    options.SmartStatus.value = smart;
+    ExpectRowSteps(7, 3, {0x1D, 0x1F, 0x00},
+                   {{"", kIncrement, {0x1F, 0x1F, 0x00}, " ON  "},
+                    {"", kDecrement, {0x1D, 0x1F, 0x00}, " OFF "},
+                    {"M", kIncrement, {0x1D, 0x1D, 0x00}, " OFF "},
+                    {"MM", kIncrement + kIncrement + kDecrement, {0x1D, 0x1D, 0x02}, " ON  "}},
+                   what);
+    plug.SignallingBoardImage[map::BoardPttIdPos] = 0x09;
+    ExpectRowSteps(7, 3, {0x1D, 0x1F, 0x00}, {{"", kIncrement, {0x1D, 0x1F, 0x00}, " N/A "}},
+                   what + " not slaved");
   }
 }
 

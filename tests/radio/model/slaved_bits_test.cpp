@@ -184,6 +184,25 @@ TEST(SlavedFields, AFieldTheOptionDoesNotOwnReadsNeutralAndIsNotWritten) {
   EXPECT_EQ(Slot(plug, 5) & 0x07, Slot(before, 5) & 0x07);
 }
 
+TEST(SlavedFields, AWriteLeavesABitOfTheFieldThatAnotherOptionOwns) {
+  // An image from elsewhere: encryption owns bits 2 and 0, so its field at
+  // k = 2 is bits 1-0, but DTMF owns bit 1.
+  CodePlug plug = Blank(kSize2K);
+  plug.Byte(map::SlavedAllocation) = 0x07;
+  OwnerByte(plug, SlavedOwner::Encryption) = 0x05;
+  OwnerByte(plug, SlavedOwner::Dtmf) = 0x02;
+  const struct {
+    uint8_t before;
+    int value;
+    uint8_t after;
+  } cases[] = {{0x00, 3, 0x01}, {0x02, 0, 0x02}, {0x06, 1, 0x07}, {0x03, 2, 0x02}};
+  for (const auto& c : cases) {
+    plug.Byte(SlavedByteOffset(plug, 3)) = c.before;
+    EXPECT_TRUE(WriteSlavedField(plug, 3, SlavedOwner::Encryption, 2, 2, c.value));
+    EXPECT_EQ(Slot(plug, 3), c.after) << int(c.before) << " value " << c.value;
+  }
+}
+
 // A record width from the image that would put slots past the EEPROM, or a
 // width too short to hold the slaved byte, never reaches outside: after
 // inserting, removing and rebuilding, every byte but the slaved bytes that

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,6 +104,101 @@ TEST(BuildCodeTables, RepeaterTonesAreNamedPlTonesWithSixBitCodes) {
   EXPECT_EQ(tables.VrsToneTable[0].code, 0x3F);
   EXPECT_EQ(tables.VrsToneTable[37].name, "M7");
   EXPECT_EQ(tables.VrsToneTable[37].code, 0x00);
+}
+
+TEST(VrsTones, NamesAndCodesLookUpBothWays) {
+  const CodeTables& tables = Tables();
+  struct Case {
+    std::string_view name;
+    uint8_t code;
+  };
+  const Case named[] = {{"XZ", 0x3F}, {"WA", 0x1F}, {"1A", 0x0E}, {"7A", 0x32}, {"M7", 0x00}};
+  for (const Case& c : named) {
+    EXPECT_EQ(VrsCodeName(tables, c.code), c.name);
+    EXPECT_EQ(FindVrsTone(tables, c.name), std::optional<uint8_t>(c.code)) << c.name;
+  }
+  // Codes no tone has: 3 (a slot not in use), codes with the slot marker
+  // or bit 7 set.
+  for (const uint8_t code : {0x03, 0x01, 0x40, 0x43, 0x7F, 0x80, 0xFF}) {
+    EXPECT_EQ(VrsCodeName(tables, code), "**") << int(code);
+  }
+  // Names that are no repeater tone: PL tones outside the table, lower
+  // case, part of a name, the placeholder.
+  for (const std::string_view name : {"WZ", "xz", "X", "", "**", "XZ "}) {
+    EXPECT_FALSE(FindVrsTone(tables, name).has_value()) << name;
+  }
+}
+
+// The repeater's single tone: the word W, then bytes A and B.
+struct ToneBytes {
+  uint16_t word;
+  uint8_t a, b;
+  bool operator==(const ToneBytes&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ToneBytes& t) {
+  return out << "W " << t.word << " A " << int(t.a) << " B " << int(t.b);
+}
+
+ToneBytes ToneOf(const CodePlug& plug) {
+  return {plug.Word(map::RepeaterSection + map::RepeaterToneWordPos),
+          plug.Byte(map::RepeaterSection + map::RepeaterToneAPos),
+          plug.Byte(map::RepeaterSection + map::RepeaterToneBPos)};
+}
+
+TEST(RepeaterTone, StoredAndReadBack) {
+  // f, then W = f x 43.68, A and B as the repeater's timing needs them.
+  struct Case {
+    int tenths;
+    ToneBytes bytes;
+  };
+  const Case cases[] = {
+      {8475, {0x909B, 0x8F, 4}},   {8000, {0x8880, 0xA5, 0}}, {14000, {0xEEE0, 0x00, 52}},
+      {8500, {0x9108, 0x8E, 4}},   {8450, {0x902E, 0x90, 4}}, {13975, {0xEE73, 0x01, 52}},
+      {10000, {0xAAA0, 0x58, 18}},
+  };
+  for (const Case& c : cases) {
+    CodePlug plug;
+    StoreRepeaterTone(plug, c.tenths);
+    EXPECT_EQ(ToneOf(plug), c.bytes) << c.tenths;
+    EXPECT_EQ(RepeaterToneTenths(plug), c.tenths);
+  }
+}
+
+TEST(RepeaterTone, StepsWrapAndBringAnyStoredWordIntoTheRange) {
+  // The stored word, the step, and f after it.
+  struct Case {
+    const char* name;
+    uint16_t word;
+    bool increment;
+    int tenths;
+  };
+  const Case cases[] = {
+      {"default up", 0x909B, true, 8500},
+      {"default down", 0x909B, false, 8450},
+      {"top up wraps", 0xEEE0, true, 8000},
+      {"bottom down wraps", 0x8880, false, 14000},
+      {"below the top up", 0xEE73, true, 14000},
+      {"above the bottom down", 0x88ED, false, 8000},
+      {"stored 0 up", 0x0000, true, 8000},
+      {"stored 0 down", 0x0000, false, 14000},
+      {"stored FFFF (1500.3) up", 0xFFFF, true, 8000},
+      {"stored FFFF (1500.3) down", 0xFFFF, false, 14000},
+      {"797.5 up into the range", 0x8813, true, 8000},
+      {"797.5 down", 0x8813, false, 14000},
+      {"1402.5 down into the range", 0xEF4D, false, 14000},
+      {"1401.0 down stays off the grid", 0xEF0C, false, 13985},
+      {"off the grid up", 0xAAA5, true, 10026},
+  };
+  for (const Case& c : cases) {
+    CodePlug plug;
+    plug.SetWord(map::RepeaterSection + map::RepeaterToneWordPos, c.word);
+    StepRepeaterTone(plug, c.increment);
+    CodePlug expected;
+    StoreRepeaterTone(expected, c.tenths);
+    EXPECT_EQ(ToneOf(plug), ToneOf(expected)) << c.name;
+    EXPECT_EQ(RepeaterToneTenths(plug), c.tenths) << c.name;
+  }
 }
 
 // ---------------------------------------------------------------------------

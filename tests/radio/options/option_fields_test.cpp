@@ -77,6 +77,8 @@ TEST(StepFixedMode, CyclesThroughSelectedAndEveryMode) {
       {0x85, 255, true, kKept, 0x05, 255},  // 255 passes the total too
       {0x85, 255, true, kZero, 0x05, 0},    //
       {0x85, 200, true, kKept, 0x05, 201},  // any number above the total
+      {0x85, 200, false, kKept, 0x85, 20},  // Decrement: the last mode at once
+      {0x85, 21, false, kZero, 0x85, 20},   //
       {0x85, 2, false, kKept, 0x85, 1},     // one down
       {0x85, 1, false, kKept, 0x05, 1},     // below 1: selected, number kept
       {0x85, 1, false, kZero, 0x05, 0},     //

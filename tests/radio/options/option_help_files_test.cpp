@@ -26,7 +26,11 @@ TEST(OptionHelpFiles, EverySectionFitsThePanel) {
     int sections;
   };
   const File files[] = {
-      {"SIINFO.HLP", 4}, {"PAINFO.HLP", 4}, {"VAINFO.HLP", 5}, {"VBINFO.HLP", 7}, {"STINFO.HLP", 3},
+      {"SIINFO.HLP", 4},  {"PAINFO.HLP", 4},  {"VAINFO.HLP", 5},  {"VBINFO.HLP", 7},
+      {"STINFO.HLP", 3},  {"BSINFO.HLP", 7},  {"FFINFO.HLP", 10}, {"DAINFO.HLP", 12},
+      {"DBINFO.HLP", 6},  {"DDINFO.HLP", 7},  {"DCINFO.HLP", 3},  {"KVAENC1.HLP", 14},
+      {"KVAENC2.HLP", 2}, {"VRINFO.HLP", 10}, {"VSINFO.HLP", 6},  {"M2INFO.HLP", 31},
+      {"SSINFO.HLP", 25},
   };
   host::DosFiles dos;
   for (const File& f : files) {

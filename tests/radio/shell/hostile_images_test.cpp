@@ -172,6 +172,31 @@ bool IsMplPairScreen(const host::TextScreen& s) {
          s.TextAt(15, 5, 18) == " TX            RX ";
 }
 
+bool IsVrsScreen(const host::TextScreen& s) {
+  return s.TextAt(1, 1, 15) == "VRS PROGRAMMING";
+}
+bool IsVrsPlScreen(const host::TextScreen& s) {
+  return s.TextAt(1, 1, 18) == "VRS PL PROGRAMMING";
+}
+
+// VRS PL PROGRAMMING opens again until its codes hold: mode steering is
+// stepped until it reads DISABLED (one step a way-out step), then the
+// repeater access PL is given a code other than the transmit code, and N.
+KeyScript VrsPlWayOut(const host::TextScreen& s) {
+  constexpr int kItemRows[] = {8, 9, 10, 11, 14, 15, 16, 17};
+  constexpr int kStops = 8;
+  int current = 0;
+  for (int i = 0; i < kStops; ++i) {
+    if (s.At(19, kItemRows[i]).Background() == 7) current = i;
+  }
+  auto up_to = [&](int stop) { return Up((current - stop + kStops) % kStops); };
+  constexpr int kSteeringStop = 1;
+  constexpr int kAccessStop = 3;
+  if (s.TextAt(53, 9, 9) != " DISABLED") return up_to(kSteeringStop) + Right();
+  const char* code = s.TextAt(53, 8, 4) == " XZ " ? "XA" : "XZ";
+  return up_to(kAccessStop) + Right() + code + "\r" + "N";
+}
+
 // The highlighted SYSTEM MENU line (0 when none).
 int HighlightedLine(const host::TextScreen& s) {
   for (int line = 1; line <= kMenuLines; ++line) {
@@ -190,12 +215,24 @@ KeyScript RadioWayOut(const host::TextScreen& s) {
   // Every pair passed both ways (at most 16), then N.
   if (IsMplPairScreen(s)) return Down(16) + Up(16) + "N";
   if (ScreenShows(s, "Press  N  to return to SYSTEM MENU")) return "N";
+  if (IsVrsScreen(s)) return "N";
+  if (IsVrsPlScreen(s)) return VrsPlWayOut(s);
   if (const KeyScript shared = SharedWayOut(s); !shared.Empty()) return shared;
   // An option screen (its help hint on row 1) or its help panel: N. A step
   // may have opened a number entry that the visit's keys did not end; Enter
   // (and, when what was typed is refused, a 1 and Enter) ends it first, and
   // on the screen itself those keys only move the cursor.
   if (s.TextAt(65, 1, 11) == "H  for help") return KeyScript("\r1\rN");
+  // The 1200-series screens ("H for Help"): the same, except that the
+  // VKD1200 page screen refuses N while fleet and group mode are equal and
+  // then stands on fleet mode; the fleet/group call above it is stepped on
+  // towards DISABLED, which frees both modes.
+  if (s.TextAt(65, 1, 10) == "H for Help") {
+    if (ScreenShows(s, "Fleet Mode Can Not Be the Same as the Group Mode.")) {
+      return KeyScript("8") + Right() + "N";
+    }
+    return KeyScript("\r1\rN");
+  }
   // A mode editor's screen: Q.
   if (s.TextAt(35, 1, 12) == "USER MODE : " || s.TextAt(30, 1, 14) == "OPTION MODE : ") return "Q";
   if (ScreenShows(s, "Press  N  to return") || ScreenShows(s, "Press N to return")) return "N";
@@ -212,7 +249,7 @@ const KeyScript kLoad = kLoadOnly + kConfirmConfiguration;
 const KeyScript kRead = kReadOnly + kConfirmConfiguration;
 
 // The SYSTEM MENU lines whose option screens are built.
-constexpr int kOptionScreenLines[] = {3, 4, 9, 11};
+constexpr int kOptionScreenLines[] = {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
 
 // Runs SYSTEM MENU line n.
 KeyScript Line(int n) {
