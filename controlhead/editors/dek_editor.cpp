@@ -80,8 +80,9 @@ void DrawCountScreen(HeadEditorContext& context, bool question) {
   NormalVideo(console);
 }
 
+// The count screen's help has only its return line.
 void ShowCountHelp(HeadEditorContext& context, std::string_view return_line, int section) {
-  ShowHeadEditorHelp(context, return_line, {}, kHelpFile, section);
+  ShowHeadEditorHelp(context, return_line, {}, kHelpFile, section, "");
 }
 
 void ShowRefusal(host::Console& console) {

@@ -26,8 +26,8 @@ struct Case {
   const char* keys;  // up to and including H
   const char* file;  // as stored in the assets
   int section;
-  int legend_row;  // the first row of the screen's own legend
-  const char* legend;
+  int legend_row;      // the first row of the screen's own legend
+  const char* legend;  // nullptr: none, the section may reach row 24
   bool status_on_keypad = false;
 };
 
@@ -37,9 +37,9 @@ const Case kCases[] = {
     {"name counts", "H", "KHNAMES.HLP", 1, 20, "Increment selected value"},
     {"name categories", "NH", "KHNAMES.HLP", 2, 22, "Move cursor up"},
     {"name list", "N2NH", "KHNAMES.HLP", 3, 20, "Edit selected value"},
-    {"dek count", "H", "KHENTRY.HLP", 1, 24, "N - Go to next screen"},
+    {"dek count", "H", "KHENTRY.HLP", 1, 25, nullptr},
     {"dek buttons", "1H", "KHENTRY.HLP", 2, 19, "Move button cursor up"},
-    {"dek refusal", "1H", "KHENTRY.HLP", 3, 24, "N - Go to next screen", true},
+    {"dek refusal", "1H", "KHENTRY.HLP", 3, 25, nullptr, true},
     {"ports", "H", "KHPORTS.HLP", 1, 20, "Edit selected value"},
 };
 
@@ -84,7 +84,9 @@ TEST(EditorHelpTest, EachScreenShowsItsShippedSectionAboveItsLegend) {
     for (size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(Trim(help.RowText(4 + static_cast<int>(i))), Trim(lines[i])) << c.name << " " << i;
     }
-    EXPECT_NE(help.RowText(c.legend_row).find(c.legend), std::string::npos) << c.name;
+    if (c.legend != nullptr) {
+      EXPECT_NE(help.RowText(c.legend_row).find(c.legend), std::string::npos) << c.name;
+    }
     EXPECT_NE(help.RowText(1).find("Press  N  to return to"), std::string::npos) << c.name;
   }
 }
