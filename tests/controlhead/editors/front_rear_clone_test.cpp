@@ -170,7 +170,9 @@ TEST(CloneScreenTest, EveryArrowSwitchesTheOptionAndNActsOnTheCurrentOne) {
     EXPECT_TRUE(rig.Run()) << c.name;
     EXPECT_EQ(rig.unit, c.cloned ? HeadUnit::Rear : HeadUnit::Front) << c.name;
     EXPECT_EQ(rig.image.Byte(map::UnitType), c.cloned ? 6 : 5) << c.name;
-    if (!c.cloned) EXPECT_EQ(rig.image.bytes, front.bytes) << c.name;
+    if (!c.cloned) {
+      EXPECT_EQ(rig.image.bytes, front.bytes) << c.name;
+    }
     // The screen is cleared on the way out.
     EXPECT_EQ(Trim(rig.t.Row(11)), "") << c.name;
     EXPECT_TRUE(rig.t.terminal.Tones().empty()) << c.name;
