@@ -45,7 +45,7 @@ bool PrintOut(ControlHeadProgram& program) {
   ShowError(console, " ");
   ConfirmRadioDescription(console, program.image.RadioDescription);
   ShowPrintingScreen(console);
-  PrintControlHead(program.host, program.image, program.UnitSelection);
+  PrintControlHead(program.host, program.image, ProgrammingUnit(program));
   NormalVideo(console);
   // A print command that fails has printed nothing: say so here, where the
   // user can try again.
