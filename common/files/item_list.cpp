@@ -32,11 +32,11 @@ void DrawHelpKeyLegend(host::Console& console) {
 }
 
 void DrawTitleRow(host::Console& console, std::string_view title, std::string_view help_hint,
-                  std::string_view radio_name, int radio_column) {
+                  std::string_view radio_name, int radio_column, int help_column) {
   console.SetBackground(kBlack);
   console.SetForeground(kWhite);
   console.WriteAt(1, 1, title);
-  console.WriteAt(65, 1, help_hint);
+  console.WriteAt(help_column, 1, help_hint);
   console.SetForeground(kLightGrey);
   console.WriteAt(radio_column, 1, radio_name);
 }
@@ -103,7 +103,7 @@ void ItemList::MoveTo(int item) {
 
 bool ItemList::Act(KeyClass key) {
   if (const int target = MoveTarget(key, current_); target != 0) {
-    if (CanMove()) MoveTo(target);
+    if (CanMove() && MayLeaveItem(current_)) MoveTo(target);
     return false;
   }
   switch (key) {

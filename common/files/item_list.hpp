@@ -25,9 +25,10 @@ std::string RightAligned(int value, int columns);
 void DrawHelpKeyLegend(host::Console& console);
 
 // Row 1 of a menu or editor screen: title at column 1 and the help hint at
-// column 65 in white on black, the radio name at radio_column in light grey.
+// help_column in white on black, the radio name at radio_column in light
+// grey.
 void DrawTitleRow(host::Console& console, std::string_view title, std::string_view help_hint,
-                  std::string_view radio_name, int radio_column);
+                  std::string_view radio_name, int radio_column, int help_column = 65);
 
 class ItemList {
  public:
@@ -70,6 +71,9 @@ class ItemList {
   virtual int KeySet() const { return 4; }
   // False while the cursor must stay where it is (no band chosen yet).
   virtual bool CanMove() const { return true; }
+  // Asked before a move takes the cursor off item; false keeps it there (the
+  // screen may say why).
+  virtual bool MayLeaveItem(int /*item*/) { return true; }
   // Whether a key clears the message line before it acts.
   virtual bool ClearsMessageLine() const { return true; }
   // What that clearing blanks: the message line, or more rows on a screen

@@ -131,7 +131,7 @@ ButtonFunction DecodeButton(const ControlHeadImage& image, const FunctionCatalog
 // A lamp record is the template's when bytes 0, 1, 2 and 4 agree and byte
 // 3 is the template's byte 3 with the lamp code added.
 bool IsTemplateLamp(const LampRecord& lamp, const LampRecord& templ, uint8_t lamp_code) {
-  return lamp[0] == templ[0] && lamp[1] == templ[1] && lamp[2] == templ[2] && lamp[4] == templ[4] &&
+  return LampDataMatches(lamp, templ) &&
          lamp[map::LampCodeByte] == (templ[map::LampCodeByte] | lamp_code);
 }
 
@@ -224,16 +224,8 @@ void UpdateIndicatorLamps(ControlHeadImage& image, ButtonFunction old_function,
     for (uint8_t t : old->lamps) {
       if (t == 0) continue;
       const LampRecord& templ = IndicatorCatalogue.lamp_templates[t - 1];
-      for (int n = 1; n <= LampRecordsInImage(image);) {
-        LampRecord lamp;
-        ReadLampRecord(image, n, lamp);
-        if (IsTemplateLamp(lamp, templ, code)) {
-          // The next record has moved into slot n: look at it again.
-          RemoveLampRecord(image, n);
-        } else {
-          ++n;
-        }
-      }
+      RemoveLampRecordsIf(
+          image, [&](const LampRecord& lamp) { return IsTemplateLamp(lamp, templ, code); });
     }
   }
   if (const CatalogueEntry* added = FindCatalogueEntry(IndicatorCatalogue, new_function)) {

@@ -279,6 +279,19 @@ void RemoveLampRecord(ControlHeadImage& image, int number) {
   WriteRecord(image, LampOffset(image, count), LampRecord{});
 }
 
+void RemoveLampRecordsIf(ControlHeadImage& image,
+                         const std::function<bool(const LampRecord&)>& picked) {
+  for (int n = 1; n <= LampRecordsInImage(image);) {
+    LampRecord lamp;
+    ReadLampRecord(image, n, lamp);
+    if (picked(lamp)) {
+      RemoveLampRecord(image, n);
+    } else {
+      ++n;
+    }
+  }
+}
+
 bool ReadNameCategoryRecord(const ControlHeadImage& image, int number, NameCategoryRecord& record) {
   return ReadRecord(image,
                     RecordOffset(image, image.NameDirectory, number, map::NameCategoryRecordSize,

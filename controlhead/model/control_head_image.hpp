@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "controlhead/model/control_head_map.hpp"
@@ -127,6 +128,12 @@ void AddLampRecord(ControlHeadImage& image, const LampRecord& record, uint8_t la
 // free one, and zeroes the slot that falls free at the end of the used
 // records (the last record of a full table).
 void RemoveLampRecord(ControlHeadImage& image, int number);
+
+// Removes every record of the lamp table that picked chooses, from record 1
+// to the last; after a removal the record that moved into the slot is
+// looked at again, so none that follows is passed over.
+void RemoveLampRecordsIf(ControlHeadImage& image,
+                         const std::function<bool(const LampRecord&)>& picked);
 
 // Name directory record n (from 1).
 bool ReadNameCategoryRecord(const ControlHeadImage& image, int number, NameCategoryRecord& record);

@@ -36,6 +36,10 @@ inline constexpr uint8_t RearUnitType = 6;
 inline constexpr int KeyRecordSize = 7;
 inline constexpr int KeyFunctionType = 0;
 inline constexpr int KeyFunctionNumber = 3;  // STS / MSG number in bits 4-0
+inline constexpr uint8_t KeyNumberMask = 0x1F;
+// Byte 0 of a status (STS) or message (MSG) key or lamp record.
+inline constexpr uint8_t StatusFunctionType = 10;
+inline constexpr uint8_t MessageFunctionType = 11;
 inline constexpr int KeyIdentityByte = 6;
 inline constexpr uint8_t KeyIdentityMask = 0x3F;  // the key's own identity
 inline constexpr uint8_t KeyFunctionBits = 0xC0;  // part of the function
@@ -57,6 +61,19 @@ inline constexpr int LampRecordSize = 5;
 inline constexpr int LampCodeByte = 3;
 inline constexpr uint8_t LampCodeMask = 0x3F;
 inline constexpr uint8_t LampFlagBits = 0xC0;
+
+// Vehicle interface ports, in port order (input or output 1, 2, 3): the key
+// codes of the input records and the lamp codes of the output records, on
+// the head and on each DEK unit (unit 2 has ports 4, 5, 6).
+inline constexpr int PortsPerUnit = 3;
+inline constexpr int HeadInputKeys[PortsPerUnit] = {6, 7, 8};
+inline constexpr int DekUnit1InputKeys[PortsPerUnit] = {59, 58, 57};
+inline constexpr int DekUnit2InputKeys[PortsPerUnit] = {43, 42, 41};
+inline constexpr uint8_t HeadOutputLamps[PortsPerUnit] = {15, 14, 13};
+inline constexpr uint8_t DekUnit1OutputLamps[PortsPerUnit] = {25, 26, 27};
+inline constexpr uint8_t DekUnit2OutputLamps[PortsPerUnit] = {41, 42, 43};
+// Byte 0 of a lamp record that drives an output port.
+inline constexpr uint8_t OutputPortType = 0;
 
 // Where each section lies in an image of one size class, and how many
 // records it holds.

@@ -34,3 +34,8 @@ std::string_view FunctionName(const FunctionCatalogue& catalogue, ButtonFunction
   const CatalogueEntry* entry = FindCatalogueEntry(catalogue, function);
   return entry ? entry->name : kUnrecognisedName;
 }
+
+bool LampDataMatches(const LampRecord& lamp, const LampRecord& templ, bool with_byte_two) {
+  return lamp[0] == templ[0] && lamp[1] == templ[1] && (!with_byte_two || lamp[2] == templ[2]) &&
+         lamp[4] == templ[4];
+}

@@ -43,6 +43,11 @@ const CatalogueEntry* FindCatalogueEntry(const FunctionCatalogue& catalogue,
 // The entry's name, or "????".
 std::string_view FunctionName(const FunctionCatalogue& catalogue, ButtonFunction function);
 
+// Bytes 0, 1, 2 and 4 of a lamp record equal those of a template (byte 2
+// left out when with_byte_two is false: the DEK keeps its number there).
+// Byte 3, the lamp code with its flags, each caller compares in its own way.
+bool LampDataMatches(const LampRecord& lamp, const LampRecord& templ, bool with_byte_two = true);
+
 // Catalogue numbers, named after the texts the screens show.
 namespace KeypadFunction {
 enum : ButtonFunction {

@@ -45,7 +45,7 @@ bool PrintOut(ControlHeadProgram& program) {
   ShowError(console, " ");
   ConfirmRadioDescription(console, program.image.RadioDescription);
   ShowPrintingScreen(console);
-  PrintControlHead(program.host, program.image, program.UnitSelection);
+  PrintControlHead(program.host, program.image, ProgrammingUnit(program));
   NormalVideo(console);
   // A print command that fails has printed nothing: say so here, where the
   // user can try again.
@@ -107,17 +107,32 @@ void DrawHeadOutputSelection(ControlHeadProgram& program) {
   console.GotoXY(1, 1);
 }
 
+HeadUnit ProgrammingUnit(const ControlHeadProgram& program) {
+  if (program.InputMode == HeadInputMode::Load) {
+    switch (program.image.Byte(ControlHeadMap::UnitType)) {
+      case ControlHeadMap::FrontUnitType:
+        return HeadUnit::Front;
+      case ControlHeadMap::RearUnitType:
+        return HeadUnit::Rear;
+      default:
+        break;
+    }
+  }
+  return program.UnitSelection;
+}
+
 bool ProgramAndVerifyHead(ControlHeadProgram& program) {
   host::Console& console = ConsoleOf(program);
   TransferContext transfer{program.host, program.bus, program.PortWord};
   TransferFlags flags;
-  const bool rear = program.UnitSelection == HeadUnit::Rear;
+  const HeadUnit unit = ProgrammingUnit(program);
+  const bool rear = unit == HeadUnit::Rear;
   console.Clear();
   WarnRadioOn(console);
   console.Clear();
   Title(program, 21,
         rear ? " PROGRAMMING REAR CONTROL HEAD EEPROM" : "   PROGRAMMING CONTROL HEAD EEPROM");
-  ProgramControlHead(transfer, program.UnitSelection, program.image, flags);
+  ProgramControlHead(transfer, unit, program.image, flags);
   if (flags.TransferFailed) {
     WarnDisconnectRadio(console);
     return false;
@@ -126,7 +141,7 @@ bool ProgramAndVerifyHead(ControlHeadProgram& program) {
   Title(program, 17,
         rear ? "VERIFYING REAR CONTROL HEAD EEPROM PROGRAMMING"
              : "  VERIFYING CONTROL HEAD EEPROM PROGRAMMING");
-  VerifyControlHead(transfer, program.UnitSelection, program.image, flags);
+  VerifyControlHead(transfer, unit, program.image, flags);
   WarnDisconnectRadio(console);
   return !flags.TransferFailed && !flags.VerifyFailed;
 }

@@ -8,6 +8,11 @@
 // was pressed.
 void SelectOutput(ControlHeadProgram& program);
 void DrawHeadOutputSelection(ControlHeadProgram& program);
+// The head programming and its verification address: after a load, the
+// unit the image was made for (its unit type byte) when that is front or
+// rear, so a rear file loaded after a front head was chosen goes to the rear
+// head; otherwise the unit selected. The printout names the same unit.
+HeadUnit ProgrammingUnit(const ControlHeadProgram& program);
 // P: warning, programming, a pause, verification, warning. False when
 // something failed (its message is on row 25).
 bool ProgramAndVerifyHead(ControlHeadProgram& program);

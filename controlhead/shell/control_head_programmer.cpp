@@ -12,7 +12,10 @@
 #include "common/files/worksheet.hpp"
 #include "controlhead/editors/button_editors.hpp"
 #include "controlhead/editors/button_functions.hpp"
+#include "controlhead/editors/dek_editor.hpp"
 #include "controlhead/editors/display_name_editor.hpp"
+#include "controlhead/editors/front_rear_clone.hpp"
+#include "controlhead/editors/vip_editor.hpp"
 #include "controlhead/model/control_head_data_file.hpp"
 #include "controlhead/shell/control_head_output.hpp"
 #include "controlhead/shell/control_head_transfer.hpp"
@@ -215,8 +218,10 @@ bool RunMenuItem(ControlHeadProgram& program, int item, HeadMenuResult& result) 
         ShowError(console, "The DEK option is only available with Q250 (8K Control Head Eeprom)");
         return false;
       }
-      // The DEK editor is not part of the program yet.
-      Beep(console);
+      RunDekEditor(editor);
+      break;
+    case VipItem:
+      RunVipEditor(editor);
       break;
     case CloneItem:
       if (!eight_k) {
@@ -224,8 +229,7 @@ bool RunMenuItem(ControlHeadProgram& program, int item, HeadMenuResult& result) 
                   "The Front/Rear control option is only available with 8K Control Head Eeprom");
         return false;
       }
-      // The front/rear clone is not part of the program yet.
-      Beep(console);
+      RunCloneScreen(editor, program.UnitSelection);
       break;
     case OutputItem:
       SelectOutput(program);
@@ -244,8 +248,6 @@ bool RunMenuItem(ControlHeadProgram& program, int item, HeadMenuResult& result) 
       }
       break;
     default:
-      // The port editor is not part of the program yet.
-      Beep(console);
       break;
   }
   SystemMenu(program, program.SystemMenuItem);

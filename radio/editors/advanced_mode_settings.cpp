@@ -390,12 +390,15 @@ KeyClass AdvancedModeSettings(OptionContext& context, int mode, const ModeScreen
 }
 
 ReportRows AdvancedModeReportRows(const CodePlug& plug, int mode) {
+  // The key table tidied and stored again on a copy, as the mode screen
+  // does before it names the default key.
   CodePlug working = plug;
   LoadKeyTable(working);
   const KeyTableCounts counts = NormaliseKeyTable(working);
+  StoreKeyTable(working);
   const AdvancedModeValue value = ReadAdvancedModeValue(plug, mode);
   const Conditions c = ConditionsOf(plug, value.flags, counts);
-  const int index = ModeKeyToIndex(plug, value.default_key);
+  const int index = ModeKeyToIndex(working, value.default_key);
   const auto text = [&](int item) {
     return AdvancedModeValueText(c, value.flags, index, item, ValueFor::Printout);
   };

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "radio/options/dtmf_screens.hpp"
 #include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
 #include "radio/options/signalling_1200.hpp"
@@ -23,18 +24,6 @@ bool EitherEncryption(const InstalledOptions& o) {
 
 bool Either1200(const InstalledOptions& o) {
   return o.Signalling1200 || o.SmartStatus;
-}
-
-uint8_t DtmfByte(const CodePlug& plug) {
-  return plug.Byte(map::DtmfSection);
-}
-
-uint8_t DtmfFunctions(const CodePlug& plug) {
-  return plug.Byte(map::DtmfSection + map::DtmfFunctionsPos);
-}
-
-bool UnitCallSlaved(const CodePlug& plug) {
-  return Bit(DtmfFunctions(plug), 2) && Bit(DtmfByte(plug), 0);
 }
 
 using FieldRule = std::optional<SlavedRowField> (*)(const CodePlug&, const InstalledOptions&);
@@ -69,17 +58,13 @@ std::optional<SlavedRowField> SignallingField(const CodePlug& plug, const Instal
 }
 
 std::optional<SlavedRowField> UnitCallField(const CodePlug& plug, const InstalledOptions& o) {
-  if (!o.DtmfTelephone || !UnitCallSlaved(plug)) return std::nullopt;
+  if (!o.DtmfTelephone || !DtmfUnitCallSlaved(plug)) return std::nullopt;
   return SlavedRowField{SlavedOwner::Dtmf, 1, 1};
 }
 
-// The telephone field lies below the unit call field while unit call holds
-// one: its slaving bit says so, selected or not (deselecting unit call does
-// not free its field).
 std::optional<SlavedRowField> TelephoneField(const CodePlug& plug, const InstalledOptions& o) {
-  const bool selected = (DtmfFunctions(plug) & 0x03) != 0;
-  if (!o.DtmfTelephone || !selected || !Bit(DtmfByte(plug), 1)) return std::nullopt;
-  return SlavedRowField{SlavedOwner::Dtmf, Bit(DtmfByte(plug), 0) ? 3 : 2, 2};
+  if (!o.DtmfTelephone || !DtmfTelephoneSlaved(plug)) return std::nullopt;
+  return SlavedRowField{SlavedOwner::Dtmf, DtmfTelephoneFieldK(plug), 2};
 }
 
 // Steps the mode's stored value of a row.
@@ -136,12 +121,18 @@ constexpr std::array<SlavedRow, kSlavedRowCount> kRows = {{
      StepMode1200PttId,
      StepModeSelCallEncode},
     {" DTMF CALL / TELEPHONE INTERCONNECT (Q200)"},
-    {" MODE SLAVED DTMF UNIT CALL.................", {}, {}, UnitCallField, {kOff, kOn}},
+    {" MODE SLAVED DTMF UNIT CALL.................",
+     {},
+     {},
+     UnitCallField,
+     {kOff, kOn},
+     StepModeUnitCall},
     {" MODE SLAVED TELEPHONE INTERCONNECT.........",
      {},
      {},
      TelephoneField,
-     {" OFF       ", " TX        ", " RX        ", " RX and TX "}},
+     {" OFF       ", " TX        ", " RX        ", " RX and TX "},
+     StepModeTelephone},
 }};
 
 const SlavedRow* RowAt(int row) {

@@ -88,6 +88,17 @@ inline constexpr int PttIdGroupPos = 5;
 inline constexpr int PttIdUnitPos = 6;
 inline constexpr int DtmfSection = 112;
 inline constexpr int DtmfOwnerPos = 7;
+// The DTMF section's digit strings (group, unit ID, auto connect and auto
+// disconnect code, two digit codes a byte, high nibble first), the bytes
+// whose low nibble is the digit time and the system delay, and the horn and
+// lights durations.
+inline constexpr int DtmfGroupPos = 1;
+inline constexpr int DtmfUnitPos = 2;
+inline constexpr int DtmfConnectPos = 4;
+inline constexpr int DtmfDigitTimePos = 6;
+inline constexpr int DtmfDisconnectPos = 9;
+inline constexpr int DtmfDelayPos = 11;
+inline constexpr int DtmfAlarmPos = 12;
 // Relative bytes that say whether a setting is mode slaved: the encryption
 // control byte (dual code type, on/off control), the PTT ID flags, the DTMF
 // functions selected and the 1200-series PTT ID byte of the signalling board.

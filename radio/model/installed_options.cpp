@@ -44,9 +44,16 @@ void LoadInstalledOptions(const CodePlug& plug, InstalledOptions& options) {
   options.VrsVariant = (options.Vrs && Bit(rep1, 5)) ? 2 : 1;
   options.VrsVariantSaved = options.VrsVariant;
 
-  const uint8_t dtmf8 = plug.Byte(map::DtmfSection + 8);
+  TakeDtmfSubFlags(plug, options);
+  for (OptionFlag* flag : {&options.DtmfSubFlag1, &options.DtmfSubFlag2, &options.DtmfSubFlag3}) {
+    flag->FoundCopy = flag->value;
+  }
+}
+
+void TakeDtmfSubFlags(const CodePlug& plug, InstalledOptions& options) {
+  const uint8_t dtmf8 = plug.Byte(map::DtmfSection + map::DtmfFunctionsPos);
   const bool dtmf = options.DtmfTelephone;
-  Set(options.DtmfSubFlag1, dtmf && Bit(dtmf8, 2));
-  Set(options.DtmfSubFlag2, dtmf && (dtmf8 & 0x03) != 0 && (dtmf8 & 0x03) != 2);
-  Set(options.DtmfSubFlag3, dtmf && (dtmf8 & 0x03) >= 2);
+  options.DtmfSubFlag1.value = dtmf && Bit(dtmf8, 2);
+  options.DtmfSubFlag2.value = dtmf && (dtmf8 & 0x03) != 0 && (dtmf8 & 0x03) != 2;
+  options.DtmfSubFlag3.value = dtmf && (dtmf8 & 0x03) >= 2;
 }

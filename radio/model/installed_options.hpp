@@ -35,3 +35,6 @@ struct InstalledOptions {
 
 // Loads every flag (and its FoundCopy) from the option sections.
 void LoadInstalledOptions(const CodePlug& plug, InstalledOptions& options);
+// The three DTMF sub-flags (their values, not their FoundCopy) from the
+// functions selected in DtmfSection byte 8; all clear without the option.
+void TakeDtmfSubFlags(const CodePlug& plug, InstalledOptions& options);

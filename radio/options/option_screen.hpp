@@ -27,6 +27,11 @@ struct OptionContext {
   bool& ModeEditStarted;
 };
 
+// The title row of the later option screens (single tone, DTMF, vehicular
+// repeater, 1200-series) writes the help hint and the radio name so.
+inline constexpr std::string_view kHelpHintCapital = "H for Help";
+inline constexpr std::string_view kRadioNameSpaced = "Conventional ORLIND K 4400";
+
 // " YES " / " NO  ", the width every yes/no value takes.
 std::string_view YesNoText(bool yes);
 

@@ -62,8 +62,6 @@ constexpr int kEntryColumn = 57;
 constexpr int kStatusValueColumn = 52;
 constexpr int kStatusHelpOffset = 11;
 
-constexpr std::string_view kRadioNameSpaced = "Conventional ORLIND K 4400";
-constexpr std::string_view kHelpHintCapital = "H for Help";
 constexpr int kRadioColumn = 33;
 
 constexpr std::string_view kEnabled = " ENABLED  ";

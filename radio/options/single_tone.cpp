@@ -132,8 +132,7 @@ class SingleToneScreen : public OptionScreen {
   OptionHelp HelpFor(int item) const override { return {"ST", std::min(item, 3), 8}; }
 
   void DrawTitle() override {
-    DrawOptionTitle(Console(), "SINGLE TONE OPTION", "H for Help", "Conventional ORLIND K 4400",
-                    30);
+    DrawOptionTitle(Console(), "SINGLE TONE OPTION", kHelpHintCapital, kRadioNameSpaced, 30);
     Console().WriteAt(43, 6, " FREQUENCY ");
   }
 

@@ -38,8 +38,6 @@ constexpr uint8_t kTimerCleared = 0x0E;  // bits 3-1: a timer without meaning ke
 constexpr int kLongestTimer = 8;
 
 constexpr int kHelpReturnKind = 10;
-constexpr std::string_view kHelpHintVrs = "H for Help";
-constexpr std::string_view kRadioNameVrs = "Conventional ORLIND K 4400";
 constexpr int kRadioColumn = 33;
 
 constexpr std::string_view kDisabled = " DISABLED";
@@ -165,7 +163,7 @@ class VrsSettingsScreen : public OptionScreen {
   bool MovesNeedBand() const override { return false; }
   OptionHelp HelpFor(int item) const override { return {"VR", item, kHelpReturnKind}; }
   void DrawTitle() override {
-    DrawOptionTitle(Console(), "VRS PROGRAMMING", kHelpHintVrs, kRadioNameVrs, kRadioColumn);
+    DrawOptionTitle(Console(), "VRS PROGRAMMING", kHelpHintCapital, kRadioNameSpaced, kRadioColumn);
   }
   // The repeater note stands on rows 23 and 24 above the message line; a
   // key takes both away.
@@ -335,7 +333,8 @@ class VrsPlScreen : public OptionScreen {
     return {"VS", item >= kFirstSteering ? kFirstSteering : item, kHelpReturnKind};
   }
   void DrawTitle() override {
-    DrawOptionTitle(Console(), "VRS PL PROGRAMMING", kHelpHintVrs, kRadioNameVrs, kRadioColumn);
+    DrawOptionTitle(Console(), "VRS PL PROGRAMMING", kHelpHintCapital, kRadioNameSpaced,
+                    kRadioColumn);
   }
   void BeforeKey() override {
     if (pending_.empty()) return;

@@ -1,15 +1,13 @@
-// The DTMF unit call / telephone interconnect section of the data printout.
-// Its option screens are not part of the program yet: the decoding below
-// follows the option's bytes as those screens will show them, and should
-// move beside their code (as the other options' report rows stand beside
-// theirs) when they are built.
+// The DTMF unit call / telephone interconnect section of the data printout,
+// from the option's bytes as its screens show them; the digit strings read
+// through the screens' own digit codes, every stored code printed.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "common/files/item_list.hpp"
+#include "radio/options/dtmf_screens.hpp"
 #include "radio/printout/report_sections.hpp"
 
 namespace map = CodePlugMap;
@@ -26,13 +24,9 @@ constexpr int kTelephoneRow = 10;
 
 // Section bytes.
 constexpr int kFlagsPos = 0;
-constexpr int kGroupPos = 1;
-constexpr int kUnitPos = 2;
-constexpr int kConnectPos = 4;
-constexpr int kDigitTimePos = 6;
-constexpr int kDisconnectPos = 9;
-constexpr int kSystemDelayPos = 11;
-constexpr int kAlarmPos = 12;
+constexpr int kDigitTimePos = map::DtmfDigitTimePos;
+constexpr int kSystemDelayPos = map::DtmfDelayPos;
+constexpr int kAlarmPos = map::DtmfAlarmPos;
 // The flags byte.
 constexpr uint8_t kHornAndLights = 0x20;
 constexpr uint8_t kKeypadDisabled = 0x08;
@@ -44,23 +38,15 @@ constexpr uint8_t kUnitCall = 0x04;
 constexpr uint8_t kPhoneDecode = 0x02;
 constexpr uint8_t kPhoneEncode = 0x01;
 
-// The digit codes: 0 ends a string, 1 to 9 are the digits, 10 "*", 11
-// "0", 12 "#". Codes 13 to 15 no entry writes; they print as "?".
-constexpr std::array<char, 16> kDigits = {'E', '1', '2', '3', '4', '5', '6', '7',
-                                          '8', '9', '*', '0', '#', '?', '?', '?'};
-
 uint8_t SectionByte(const CodePlug& plug, int pos) {
   return plug.Byte(map::DtmfSection + pos);
 }
 
-// `count` digit codes from the section byte at pos, high nibble first;
-// every stored code prints.
-std::string Digits(const CodePlug& plug, int pos, int count) {
+// Every digit code of the field, the end code (E) and codes no entry
+// writes (?) included.
+std::string Digits(const CodePlug& plug, const DtmfDigitField& field) {
   std::string text;
-  for (int i = 0; i < count; ++i) {
-    const uint8_t byte = SectionByte(plug, pos + i / 2);
-    text += kDigits[static_cast<size_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F)];
-  }
+  for (int i = 0; i < field.length; ++i) text += DtmfDigitChar(DtmfDigitCode(plug, field, i));
   return text;
 }
 
@@ -121,15 +107,15 @@ void PrintDtmfSection(ReportWriter& out, const ReportSource& source) {
                                                                    : "NO   ";
   const ReportRows rows = {
       {"MUTING TYPE", and_muting ? "AND  " : "NONE "},
-      {"GROUP", and_muting ? Digits(plug, kGroupPos, 2) : "N/A "},
-      {"UNIT ID", decode ? Digits(plug, kUnitPos, 4) : "N/A "},
+      {"GROUP", and_muting ? Digits(plug, kDtmfGroup) : "N/A "},
+      {"UNIT ID", decode ? Digits(plug, kDtmfUnitId) : "N/A "},
       {"SYSTEM DELAY", SystemDelayText(SectionByte(plug, kSystemDelayPos) & 0x0F)},
       {"DIGIT / INTERDIGIT TIME",
        std::to_string(digit_ms) + " mS " + std::to_string(digit_ms) + " mS "},
       {"MODE SLAVED DTMF UNIT CALL", unit_call_slaved},
       {"MODE SLAVED TELEPHONE", telephone},
-      {"AUTO CONNECT CODE", Digits(plug, kConnectPos, 5)},
-      {"AUTO DISCONNECT CODE", Digits(plug, kDisconnectPos, 5)},
+      {"AUTO CONNECT CODE", Digits(plug, kDtmfConnectCode)},
+      {"AUTO DISCONNECT CODE", Digits(plug, kDtmfDisconnectCode)},
       {"KEYPAD ENABLED", flags & kKeypadDisabled ? "NO    " : "YES   "},
       {"HORN AND LIGHTS", flags & kHornAndLights ? "ON   " : "OFF  "},
   };

@@ -66,9 +66,8 @@ void PrintSlavedRowTable(ReportWriter& out, const ReportSource& source, std::str
                          std::string_view table_title, int row,
                          const SlavedTableStyle& style = kSlavedTable);
 
-// DTMF unit call / telephone interconnect, whose option screens are not
-// part of the program yet: built from the option's bytes as its screens
-// will show them.
+// DTMF unit call / telephone interconnect, from the option's bytes as its
+// screens show them.
 void PrintDtmfSection(ReportWriter& out, const ReportSource& source);
 // The two 1200-series kinds.
 void PrintSignalling1200Section(ReportWriter& out, const ReportSource& source);

@@ -1,69 +1,10 @@
-// kvedit: the radio programmer. Parses the options, builds the host objects
-// and runs the program.
+// kvedit: the radio programmer, on the serial ports or (--simulate) on the
+// demo radio with its two option boards.
 
-#include <cstdio>
-#include <memory>
-#include <string>
-
-#include "host/command_line.hpp"
-#include "host/console.hpp"
-#include "host/dos_files.hpp"
-#include "host/host.hpp"
-#include "host/installed_texts.hpp"
-#include "host/ncurses_terminal.hpp"
-#include "host/printer.hpp"
-#include "host/serial_line.hpp"
 #include "radio/shell/demo_radio.hpp"
 #include "radio/shell/radio_programmer.hpp"
-#include "sim/virtual_port.hpp"
+#include "sim/program_entry.hpp"
 
 int main(int argc, char** argv) {
-  host::ProgramOptions options;
-  const std::string options_file = host::DefaultOptionsFilePath();
-  host::ParseResult parsed = host::ReadProgramOptions(argc, argv, options_file, options);
-  if (!parsed.ok) {
-    std::fprintf(stderr, "kvedit: %s (try --help)\n", parsed.error.c_str());
-    return 2;
-  }
-  if (options.show_help) {
-    std::fputs(host::CommandLineHelp("kvedit", options_file).c_str(), stdout);
-    return 0;
-  }
-  if (options.show_version) {
-    std::printf("kvedit %s\n", KV_VERSION);
-    return 0;
-  }
-
-  const std::unique_ptr<host::Printer> printer =
-      host::MakePrinter(options.printer, options.print_command);
-  host::DosFiles files;
-  for (const auto& [letter, directory] : options.drives) {
-    if (!files.MapDrive(letter, directory)) {
-      std::fprintf(stderr, "kvedit: --drive %c: no directory '%s'\n", letter, directory.c_str());
-      return 2;
-    }
-  }
-
-  // The serial bus: COM1 and COM2, or the simulated demo radio with its
-  // two option boards.
-  std::string error;
-  std::unique_ptr<host::SerialPorts> ports =
-      options.simulate ? sim::MakeSimulatedPorts(options, AddDemoRadio, error)
-                       : host::MakeSerialPorts(options, error);
-  if (!ports) {
-    std::fprintf(stderr, "kvedit: %s\n", error.c_str());
-    return 2;
-  }
-
-  std::unique_ptr<host::NcursesTerminal> terminal = host::NcursesTerminal::Open(error);
-  if (!terminal) {
-    std::fprintf(stderr, "kvedit: %s\n", error.c_str());
-    return 1;
-  }
-  host::Console console(*terminal);
-  host::Host host{console, *printer};
-  host.files = &files;
-  host.ports = ports.get();
-  host.text_folders = host::InstalledTextFolders("kvedit");
-  return RunRadioProgrammer(host);
+  return sim::RunScreenProgram(argc, argv, {"kvedit", KV_VERSION, AddDemoRadio, RunRadioProgrammer});
 }

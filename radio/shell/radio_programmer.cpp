@@ -19,6 +19,7 @@
 #include "radio/model/code_plug_check.hpp"
 #include "radio/model/radio_data_file.hpp"
 #include "radio/options/advanced_encryption.hpp"
+#include "radio/options/dtmf_screens.hpp"
 #include "radio/options/encryption_screens.hpp"
 #include "radio/options/ptt_id_screens.hpp"
 #include "radio/options/signalling_1200.hpp"
@@ -63,6 +64,7 @@ constexpr int kFullEncryptionLine = 6;
 constexpr int kAdvancedEncryptionLine = 7;
 constexpr int kVkd600Line = 8;
 constexpr int kPttIdLine = 9;
+constexpr int kDtmfLine = 10;
 constexpr int kSingleToneLine = 11;
 constexpr int kVkd1200Line = 12;
 constexpr int kSmartStatusLine = 13;
@@ -398,6 +400,9 @@ bool RunMenuLine(RadioProgram& program, int line, MenuResult& result) {
       break;
     case kPttIdLine:
       PttIdEditor(context);
+      break;
+    case kDtmfLine:
+      DtmfEditor(context);
       break;
     case kSingleToneLine:
       SingleToneEditor(context);

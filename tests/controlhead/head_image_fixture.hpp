@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controlhead/model/control_head_image.hpp"
@@ -37,6 +38,21 @@ inline std::vector<LampRecord> UsedLamps(const ControlHeadImage& image) {
     used.push_back(lamp);
   }
   return used;
+}
+
+// Key records to write (key code, record) and lamp records to add.
+using KeyRecords = std::vector<std::pair<int, KeyRecord>>;
+using LampRecords = std::vector<LampRecord>;
+
+// A blank 8K front image with header byte 7 set to units, the key records
+// written and the lamp records put after the template's.
+inline ControlHeadImage HeadWith(int units, const KeyRecords& keys, const LampRecords& lamps) {
+  ControlHeadImage image = BlankHead(HeadSize::EightK);
+  image.Byte(ControlHeadMap::DekUnitCount) = static_cast<uint8_t>(units);
+  for (const auto& [key, record] : keys) WriteKeyRecord(image, key, record);
+  int n = static_cast<int>(UsedLamps(image).size());
+  for (const LampRecord& lamp : lamps) WriteLampRecord(image, ++n, lamp);
+  return image;
 }
 
 // Report lines joined, each ended by a newline, to compare with a fixture.

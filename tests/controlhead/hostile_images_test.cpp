@@ -12,9 +12,9 @@
 // may crash, read or write outside the image (the sanitizer build) or hang
 // (the key script is bounded).
 //
-// When an editor behind a System Menu item lands, give its row in
-// HeadVisits the keys that step each of its items both ways and leave it
-// with N; the row's end screen stays the System Menu.
+// The DEK editor and the clone are walked on the 8K images only
+// (EightKVisits): a 2K image keeps the System Menu there, where the walk's
+// keys would run other items.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 
 #include "common/link/bus_map.hpp"
 #include "controlhead/model/control_head_data_file.hpp"
+#include "controlhead/model/function_catalogue.hpp"
 #include "controlhead/shell/control_head_programmer.hpp"
 #include "sim/demo_devices.hpp"
 #include "tests/support/screen_rig.hpp"
@@ -111,6 +112,46 @@ int HighlightedItem(const host::TextScreen& s) {
   return 0;
 }
 
+bool IsPortEditor(const host::TextScreen& s) {
+  return s.TextAt(1, 1, 34) == "VEHICLE INTERFACE PORT PROGRAMMING" &&
+         !ScreenShows(s, "Press N to continue");
+}
+
+// The port editor's way out: every line stepped to NO FUNCTION (which
+// meets every rule and holds no cursor), then N. The lines are read off the
+// screen: rows 6-11, and 16-21 with two DEK units.
+KeyScript PortEditorWayOut(const host::TextScreen& s) {
+  std::vector<int> rows;
+  for (int row : {6, 7, 8, 9, 10, 11, 16, 17, 18, 19, 20, 21}) {
+    if (s.TextAt(12, row, 4) == " VIP") rows.push_back(row);
+  }
+  size_t current = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (s.At(12, rows[i]).Background() == 7) current = i;
+  }
+  KeyScript keys;
+  for (size_t step = 0; step < rows.size(); ++step) {
+    const int row = rows[(current + step) % rows.size()];
+    const bool input = s.TextAt(12, row, 12) == " VIP INPUT  ";
+    const std::string name = s.TextAt(33, row, 17);
+    int place = 0;  // NO FUNCTION
+    int states = 1;
+    if (input) {
+      states += static_cast<int>(VipInputCatalogue.entries.size());
+      for (size_t f = 0; f < VipInputCatalogue.entries.size(); ++f) {
+        if (VipInputCatalogue.entries[f].name == name) place = static_cast<int>(f) + 1;
+      }
+    } else {
+      states += static_cast<int>(std::size(VipOutputCatalogue));
+      for (size_t f = 0; f < std::size(VipOutputCatalogue); ++f) {
+        if (VipOutputCatalogue[f].name == name) place = static_cast<int>(f) + 1;
+      }
+    }
+    keys += Right((states - place) % states) + Down();
+  }
+  return keys + "N";
+}
+
 KeyScript HeadWayOut(const host::TextScreen& s) {
   if (IsSystemMenu(s)) {
     const int item = HighlightedItem(s);
@@ -118,7 +159,12 @@ KeyScript HeadWayOut(const host::TextScreen& s) {
   }
   if (IsOutputSelection(s)) return "N";
   if (IsInputSelection(s)) return "XY";
-  if (ScreenShows(s, "Press  N  to return to System Menu")) return "N";
+  if (ScreenShows(s, "Press  N  to return to")) return "N";
+  if (ScreenShows(s, "N - Return to Previous Screen")) return "N";
+  if (ScreenShows(s, "wish to program? (0,1 or 2)")) return "0";
+  if (IsPortEditor(s)) return PortEditorWayOut(s);
+  if (ScreenShows(s, "Press N to continue")) return "N";
+  if (ScreenShows(s, "FRONT/REAR CONTROL HEAD (Q240)")) return "N";
   return SharedWayOut(s);
 }
 
@@ -156,6 +202,42 @@ KeyScript DisplayNamesWalk() {
   return keys + Down() + "N";
 }
 
+// The vehicle interface ports: each line's function stepped all the way
+// round both ways (twelve lines, so that the six-line screens go round
+// twice); the way out leaves the editor.
+KeyScript PortsWalk() {
+  constexpr int kInputStates = 13;
+  KeyScript keys;
+  for (int line = 0; line < 12; ++line) keys += Right(kInputStates) + Left(kInputStates) + Down();
+  return keys;
+}
+
+// A DEK button screen of buttons: the cursors both ways, STS with a number
+// out of range and one in it, MSG on the same button, then NO FUNCTION
+// (Left twice from MSG) on every button, and N. No N or H comes before the
+// last key, so while the keypad has STS or MSG (the count refused) every
+// key beeps until N leaves the refusal.
+KeyScript DekButtonsWalk(int buttons) {
+  const KeyScript ins = KeyScript::Extended(host::ext::Ins);
+  const KeyScript wrong = buttons == 8 ? "9\r" : "17\r";
+  KeyScript keys = Down(buttons) + Up(buttons) + Right(3) + Left(3);
+  keys += ins + wrong + "5\r" + Right() + ins + "5\r" + Left(2);
+  for (int b = 0; b < buttons; ++b) keys += ins + Down();
+  return keys + "N";
+}
+
+// Visits of the DEK editor and the clone on an 8K image; the keys start on
+// the System Menu with item 1 highlighted.
+std::vector<ScreenVisit> EightKVisits() {
+  return {
+      {"DekTwoUnits", kLoad, Item(3) + "2" + DekButtonsWalk(16), IsSystemMenu},
+      {"DekOneUnitThenNone", kLoad, Item(3) + "1" + DekButtonsWalk(8) + "N0", IsSystemMenu},
+      {"DekHelp", kLoad, Item(3) + "HN" + "2" + "HN" + "N", IsSystemMenu},
+      {"CloneBothWays", kLoad,
+       Item(7) + Down() + "N" + "N" + Up() + "N" + Up(2) + "N" + PortsWalk(), IsPortEditor},
+  };
+}
+
 // Every visit; the keys start on the System Menu with item 1 highlighted.
 std::vector<ScreenVisit> HeadVisits() {
   const KeyScript output = Item(6);
@@ -168,10 +250,12 @@ std::vector<ScreenVisit> HeadVisits() {
       // The editors behind items 1-5 and 7 (or the message for a 2K image).
       {"Item1Keypad", kLoad, Item(1) + ButtonEditorWalk(9, 14), IsSystemMenu},
       {"Item2Indicator", kLoad, Item(2) + ButtonEditorWalk(6, 20), IsSystemMenu},
-      {"Item3Dek", kLoad, Item(3), IsSystemMenu},
+      // 8K: the DEK count screen, left with 0.
+      {"Item3Dek", kLoad, Item(3)},
       {"Item4DisplayNames", kLoad, Item(4) + DisplayNamesWalk(), IsSystemMenu},
-      {"Item5Ports", kLoad, Item(5), IsSystemMenu},
-      {"Item7Clone", kLoad, Item(7), IsSystemMenu},
+      {"Item5Ports", kLoad, Item(5) + PortsWalk(), IsPortEditor},
+      // 8K: the clone screen, left with N on its exit.
+      {"Item7Clone", kLoad, Item(7)},
       {"MenuBothWays", kLoad, Up(kMenuItems) + Down(kMenuItems) + Up(), IsSystemMenu},
       {"MenuHelp", kLoad, KeyScript("H") + "N", IsSystemMenu},
       {"OutputReturn", kLoad, output + "N", IsSystemMenu},
@@ -221,6 +305,23 @@ TEST_P(HostileHeadImages, EveryImageLeavesTheProgramInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HostileHeadImages, ::testing::ValuesIn(HeadVisits()),
+                         [](const ::testing::TestParamInfo<ScreenVisit>& info) {
+                           return info.param.name;
+                         });
+
+class HostileEightKImages : public ::testing::TestWithParam<ScreenVisit> {};
+
+TEST_P(HostileEightKImages, EveryImageLeavesTheProgramInOrder) {
+  for (const HostileHead& image : HostileHeads()) {
+    if (image.image.SizeClass != HeadSize::EightK) continue;
+    SCOPED_TRACE(image.name);
+    HostileHeadRig rig(image.image);
+    if (!rig.ok) GTEST_SKIP() << "no scratch drive or KV_SOURCE_DIR unset";
+    rig.ExpectOrderly(GetParam());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HostileEightKImages, ::testing::ValuesIn(EightKVisits()),
                          [](const ::testing::TestParamInfo<ScreenVisit>& info) {
                            return info.param.name;
                          });

@@ -16,28 +16,13 @@ e2e_start "$work" "$khedit" --simulate
 
 # The screens discard keys typed ahead of their reading: every key waits
 # for what it brings.
-menu_item() {  # the highlighted System Menu row must become $1 + 4
-  e2e_wait_style 18 $(($1 + 4)) 0 7 0
-}
-
-# The bytes of a file from offset $2, $3 of them, as "08 0a 01 ...".
-file_bytes() {
-  od -An -tx1 -v -j "$2" -N "$3" "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
-}
-
-expect_bytes() {  # file, offset, expected hex bytes
-  local count got
-  count=$(wc -w <<<"$3")
-  got=$(file_bytes "$1" "$2" "$count")
-  [[ $got == "$3" ]] || e2e_fail "$(basename "$1") at $2: '$got', want '$3'"
-}
 
 e2e_wait_for "Press Any Key To Continue"
 e2e_send Space
 e2e_wait_for "CONTROL HEAD EEPROM PROGRAMMER"
 e2e_send 8
 e2e_wait_at 1 1 "SYSTEM MENU"
-menu_item 1
+e2e_khedit_menu_item 1
 
 # Keypad: WAIL (choice 1) on button 1, YELP (choice 2) on button 2.
 e2e_send N
@@ -55,8 +40,7 @@ e2e_send N
 e2e_wait_at 1 1 "SYSTEM MENU"
 
 # Indicator: EMER (choice 1) on button 18.
-e2e_send Down
-menu_item 2
+e2e_khedit_menu_move 1 Down 2
 e2e_send N
 e2e_wait_at 1 1 "INDICATOR BUTTON PROGRAMMING"
 e2e_send IC
@@ -65,10 +49,7 @@ e2e_send N
 e2e_wait_at 1 1 "SYSTEM MENU"
 
 # Display names: two mode names, ALPHA and BRAVO.
-e2e_send Down
-menu_item 3
-e2e_send Down
-menu_item 4
+e2e_khedit_menu_move 2 Down 4
 e2e_send N
 e2e_wait_at 1 1 "DISPLAY NAME PROGRAMMING"
 e2e_wait_at 17 6 " NUMBER OF MODE NAMES"
@@ -102,26 +83,11 @@ e2e_send Up
 e2e_wait_style 25 6 0 7 0
 e2e_send N
 e2e_wait_at 1 1 "SYSTEM MENU"
-menu_item 4
+e2e_khedit_menu_item 4
 
 # Output selection: save as HEAD8K.KHD with a description.
-e2e_send Down
-menu_item 5
-e2e_send Down
-menu_item 6
-e2e_send N
-e2e_wait_for "CONTROL UNIT EEPROM PROGRAMMER"
-e2e_send S
-e2e_wait_for "Enter radio description"
-e2e_type "E2E FRONT HEAD"
-e2e_send Enter
-e2e_wait_for "Is this description correct?  (Y/N)"
-e2e_send Y
-e2e_wait_for "Enter output file name"
-e2e_type "head8k"
-e2e_send Enter
-e2e_wait_at 1 1 "SYSTEM MENU"
-menu_item 6
+e2e_khedit_menu_move 4 Down 6
+e2e_khedit_save head8k "E2E FRONT HEAD"
 
 saved="$work/HEAD8K.KHD"
 [[ -f $saved ]] || e2e_fail "no HEAD8K.KHD in the work directory: $(ls "$work")"
@@ -130,73 +96,19 @@ saved="$work/HEAD8K.KHD"
 # 1), 40 (button 2) and 20 (indicator 18) of the table at 35; the two EMER
 # lamp records after the template's ten in the table at 1078; the mode name
 # directory record at 910 and the names at 1588; the description.
-expect_bytes "$saved" 0 "00"
-expect_bytes "$saved" $((1 + 35 + 7 * 22)) "08 0a 01 00 00 00 01"
-expect_bytes "$saved" $((1 + 35 + 7 * 39)) "08 0a 01 01 00 00 02"
-expect_bytes "$saved" $((1 + 35 + 7 * 19)) "00 0a 04 01 00 00 12"
-expect_bytes "$saved" $((1 + 1078 + 5 * 10)) "0a 13 01 c6 00 0a 13 02 46 00 00 00 00 00 00"
-expect_bytes "$saved" $((1 + 910)) "01 01 0b 01 02 86 29 02 01 0b 01 02 86 29 01 0c 0b 01 02 86 29 00"
+e2e_expect_file_bytes "$saved" 0 "00"
+e2e_expect_file_bytes "$saved" $((1 + 35 + 7 * 22)) "08 0a 01 00 00 00 01"
+e2e_expect_file_bytes "$saved" $((1 + 35 + 7 * 39)) "08 0a 01 01 00 00 02"
+e2e_expect_file_bytes "$saved" $((1 + 35 + 7 * 19)) "00 0a 04 01 00 00 12"
+e2e_expect_file_bytes "$saved" $((1 + 1078 + 5 * 10)) "0a 13 01 c6 00 0a 13 02 46 00 00 00 00 00 00"
+e2e_expect_file_bytes "$saved" $((1 + 910)) "01 01 0b 01 02 86 29 02 01 0b 01 02 86 29 01 0c 0b 01 02 86 29 00"
 [[ $(dd if="$saved" bs=1 skip=$((1 + 1588)) count=22 2>/dev/null) == "ALPHA      BRAVO      " ]] ||
   e2e_fail "the mode names are not at the start of the name memory"
-expect_bytes "$saved" $((1 + 1588 + 22)) "00 00 00 00"
+e2e_expect_file_bytes "$saved" $((1 + 1588 + 22)) "00 00 00 00"
 [[ $(dd if="$saved" bs=1 skip=6146 count=14 2>/dev/null) == "E2E FRONT HEAD" ]] ||
   e2e_fail "the description is not in the file"
 
 # Program it into the simulated front head; verification reads it back.
-e2e_send N
-e2e_wait_for "CONTROL UNIT EEPROM PROGRAMMER"
-e2e_send P
-e2e_wait_for "Turn radio on before connecting the radio to the Radio Interface Box"
-e2e_send Space
-e2e_wait_for "Disconnect radio from Radio Interface Box to prevent EEPROM corruption"
-e2e_expect_blank_rows 25
-e2e_send Space
-e2e_wait_at 1 1 "SYSTEM MENU"
-
-# A new input: read the front head and save what it holds.
-e2e_send Down
-menu_item 7
-e2e_send Down
-menu_item 8
-e2e_send N
-e2e_wait_for "Are you sure you would like input a new data file?"
-e2e_send Y
-e2e_wait_for "CONTROL HEAD EEPROM PROGRAMMER"
-e2e_send R
-e2e_wait_for "Turn radio on before connecting the radio to the Radio Interface Box"
-e2e_send Space
-e2e_wait_for "Disconnect radio from Radio Interface Box to prevent EEPROM corruption"
-e2e_send Space
-e2e_wait_at 1 1 "SYSTEM MENU"
-for item in 2 3 4 5 6; do
-  e2e_send Down
-  menu_item $item
-done
-e2e_send N
-e2e_wait_for "CONTROL UNIT EEPROM PROGRAMMER"
-e2e_send S
-e2e_wait_for "Enter radio description"
-e2e_type "READ BACK"
-e2e_send Enter
-e2e_wait_for "Is this description correct?  (Y/N)"
-e2e_send Y
-e2e_wait_for "Enter output file name"
-e2e_type "readback"
-e2e_send Enter
-e2e_wait_at 1 1 "SYSTEM MENU"
-read_back="$work/READBACK.KHD"
-[[ -f $read_back ]] || e2e_fail "no READBACK.KHD in the work directory"
-cmp -n 6145 "$saved" "$read_back" >/dev/null ||
-  e2e_fail "the head read back differs from the file programmed: $(cmp -n 6145 "$saved" "$read_back")"
-
-# Exit.
-for item in 7 8 9; do
-  e2e_send Down
-  menu_item $item
-done
-e2e_send N
-e2e_wait_at 12 10 "Are you sure you would like to exit the program?  (Y/N)"
-e2e_send Y
-e2e_expect_exit 0
-e2e_expect_terminal_restored
+e2e_khedit_program_read_back "$saved" R readback
+e2e_khedit_exit
 e2e_pass "keypad, indicator and mode names saved byte for byte, programmed and read back"

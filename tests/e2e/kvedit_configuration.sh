@@ -40,6 +40,11 @@ menu_line_opens() {
   elif [[ $want == screen ]]; then
     e2e_wait_at 1 1 "$2"
     e2e_send N
+    # DTMF has every function selected: its settings screen follows.
+    if [[ $2 == DTMF* ]]; then
+      e2e_wait_at 15 8 " DECODER MUTING TYPE"
+      e2e_send N
+    fi
     e2e_wait_at 1 1 "SYSTEM MENU"
   else
     # Nothing shows for a line that opens (its editor comes later): give
@@ -147,7 +152,7 @@ menu_line_opens screen "PUBLIC ADDRESS PROGRAMMING"
 e2e_kvedit_menu_move 4 Down 5
 menu_line_opens refused
 e2e_kvedit_menu_move 5 Down 10
-menu_line_opens yes
+menu_line_opens screen "DTMF UNIT CALL / TELEPHONE"
 e2e_kvedit_menu_move 10 Down 14
 menu_line_opens refused
 e2e_kvedit_menu_move 14 Down 16

@@ -110,6 +110,31 @@
 #                            Reads FILE into the array named ARRAY, one
 #                            element per byte.
 #
+# khedit
+#   e2e_khedit_menu_move A KEY B  Moves khedit's System Menu highlight from
+#                            item A to item B with Up or Down.
+#   e2e_khedit_menu_item N   Waits until item N of khedit's System Menu is
+#                            highlighted.
+#   e2e_khedit_save NAME DESCRIPTION
+#                            As e2e_kvedit_save, from khedit's System Menu
+#                            with item 6 current, back there.
+#   e2e_khedit_program_read_back SAVED KEY NAME
+#                            From the System Menu with item 6 current:
+#                            programs the head selected (P and its warnings),
+#                            reads a head with input key KEY (R front, A
+#                            rear), saves that as NAME beside data file SAVED
+#                            and checks that its image is SAVED's. Ends on
+#                            the System Menu with item 6 current.
+#   e2e_khedit_exit          From item 6: EXIT PROGRAM, Y, exit code 0 and
+#                            the terminal restored.
+#
+# Data files
+#   e2e_file_bytes FILE OFFSET COUNT   prints COUNT bytes of FILE from OFFSET
+#                            as lower-case hex, one blank between ("08 0a ...")
+#   e2e_expect_file_bytes FILE OFFSET HEX
+#                            the bytes of FILE from OFFSET are HEX (as
+#                            e2e_file_bytes prints them)
+#
 # Outcome
 #   e2e_pass [MESSAGE]       exit 0
 #   e2e_fail MESSAGE         shows MESSAGE and the pane, exit 1
@@ -504,15 +529,77 @@ _e2e_kvsim_on_exit() {
   _e2e_cleanup
 }
 
-# Moves kvedit's SYSTEM MENU highlight from line $1 to line $3 with key $2
-# (Up or Down), waiting for each step to show.
-e2e_kvedit_menu_move() {
-  local line=$1 key=$2 target=$3
+# A menu's highlight from line A to line B with KEY (Up or Down), waiting
+# for each step to show: LINES lines, line k's highlight checked at
+# (COLUMN, k + ROW_OFFSET).
+_e2e_menu_move() {
+  local lines=$1 column=$2 offset=$3 line=$4 key=$5 target=$6
   while ((line != target)); do
     e2e_send "$key"
-    if [[ $key == Up ]]; then line=$((line == 1 ? 19 : line - 1)); else line=$((line == 19 ? 1 : line + 1)); fi
-    e2e_wait_style 9 $((line + 3)) 0 7 0
+    if [[ $key == Up ]]; then line=$((line == 1 ? lines : line - 1)); else line=$((line == lines ? 1 : line + 1)); fi
+    e2e_wait_style "$column" $((line + offset)) 0 7 0
   done
+}
+
+# kvedit's SYSTEM MENU: $1 to $3 with key $2.
+e2e_kvedit_menu_move() {
+  _e2e_menu_move 19 9 3 "$@"
+}
+
+e2e_khedit_menu_move() {
+  _e2e_menu_move 9 18 4 "$@"
+}
+
+e2e_khedit_menu_item() {
+  e2e_wait_style 18 $(($1 + 4)) 0 7 0
+}
+
+# khedit's output selection asks and saves as kvedit's does.
+e2e_khedit_save() {
+  e2e_kvedit_save "$@"
+  e2e_khedit_menu_item 6
+}
+
+e2e_khedit_program_read_back() {
+  local saved=$1 key=$2 name=$3 read_back
+  e2e_send N
+  e2e_wait_for "CONTROL UNIT EEPROM PROGRAMMER"
+  e2e_send P
+  e2e_wait_for "Turn radio on before connecting the radio to the Radio Interface Box"
+  e2e_send Space
+  e2e_wait_for "Disconnect radio from Radio Interface Box to prevent EEPROM corruption"
+  e2e_expect_blank_rows 25
+  e2e_send Space
+  e2e_wait_at 1 1 "SYSTEM MENU"
+  e2e_khedit_menu_item 6
+  # A new input: the head read and saved.
+  e2e_khedit_menu_move 6 Down 8
+  e2e_send N
+  e2e_wait_for "Are you sure you would like input a new data file?"
+  e2e_send Y
+  e2e_wait_for "CONTROL HEAD EEPROM PROGRAMMER"
+  e2e_send "$key"
+  e2e_wait_for "Turn radio on before connecting the radio to the Radio Interface Box"
+  e2e_send Space
+  e2e_wait_for "Disconnect radio from Radio Interface Box to prevent EEPROM corruption"
+  e2e_send Space
+  e2e_wait_at 1 1 "SYSTEM MENU"
+  e2e_khedit_menu_item 1
+  e2e_khedit_menu_move 1 Down 6
+  e2e_khedit_save "$name" "READ BACK"
+  read_back="$(dirname "$saved")/${name^^}.KHD"
+  [[ -f $read_back ]] || e2e_fail "no ${name^^}.KHD beside $(basename "$saved")"
+  cmp -n 6145 "$saved" "$read_back" >/dev/null ||
+    e2e_fail "the head read back differs from the file programmed: $(cmp -n 6145 "$saved" "$read_back")"
+}
+
+e2e_khedit_exit() {
+  e2e_khedit_menu_move 6 Down 9
+  e2e_send N
+  e2e_wait_at 12 10 "Are you sure you would like to exit the program?  (Y/N)"
+  e2e_send Y
+  e2e_expect_exit 0
+  e2e_expect_terminal_restored
 }
 
 e2e_kvedit_configure() {
@@ -568,6 +655,17 @@ e2e_expect_image_bytes() {
       e2e_fail "$what: image byte $(printf '0x%04X' $((offset + i))) is $(printf '0x%02X' "$got"), want $(printf '0x%02X' "$want")"
     i=$((i + 1))
   done
+}
+
+e2e_file_bytes() {
+  od -An -tx1 -v -j "$2" -N "$3" "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
+e2e_expect_file_bytes() {
+  local count got
+  count=$(wc -w <<<"$3")
+  got=$(e2e_file_bytes "$1" "$2" "$count")
+  [[ $got == "$3" ]] || e2e_fail "$(basename "$1") at $2: '$got', want '$3'"
 }
 
 e2e_down_to() {

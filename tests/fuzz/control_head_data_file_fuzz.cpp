@@ -1,7 +1,9 @@
 // A control head data file of any length and content: the length check,
 // the decoding into the image, the size layout and section pointers taken
 // from it, the header and checksum tests, the display names loaded and
-// packed back (never past the name memory or the directory) and the printed
+// packed back (never past the name memory or the directory), the DEK
+// reorganisations, the ports and the clone (never past the key and lamp
+// tables and the unit's own bytes) and the printed
 // report of both units to the memory printer. The report is printed
 // whatever the checks say: a hostile file can always carry a right header
 // and checksum.
@@ -9,7 +11,10 @@
 #include <string>
 
 #include "controlhead/editors/button_functions.hpp"
+#include "controlhead/editors/dek_buttons.hpp"
 #include "controlhead/editors/display_names.hpp"
+#include "controlhead/editors/front_rear_clone.hpp"
+#include "controlhead/editors/vip_ports.hpp"
 #include "controlhead/model/control_head_data_file.hpp"
 #include "controlhead/model/control_head_image.hpp"
 #include "controlhead/shell/control_head_programmer.hpp"
@@ -45,6 +50,41 @@ void CheckNames(const ControlHeadImage& image) {
   }
 }
 
+// Every DEK and port routine and the clone, one after another: what they
+// change lies in the key table, the lamp table, or the unit type and key
+// record 1 that the clone sets at their fixed places.
+void CheckDekPortsAndClone(const ControlHeadImage& image) {
+  namespace map = ControlHeadMap;
+  ControlHeadImage changed = image;
+  (void)ReadDekButtons(changed);
+  (void)DekDuplicateRule(ReadDekButtons(changed), DekUnits(changed));
+  ChangeDekUnitCount(changed, 1);
+  ChangeDekUnitCount(changed, 0);
+  MoveVipToDekUnit1(changed);
+  changed.Byte(map::DekUnitCount) = 2;
+  AssignDekFunction(changed, 1, DekFunction::Sts, 5);
+  AssignDekFunction(changed, 9, DekFunction::Msg, 16);
+  const VipPortFunctions inputs = DecodeVipInputs(changed, true);
+  const VipPortFunctions outputs = DecodeVipOutputs(changed, true);
+  (void)CheckVipRules(inputs, outputs, DekUnits(changed));
+  StoreVipSettings(changed, inputs, outputs, DekUnits(changed));
+  ChangeDekUnitCount(changed, 1);
+  ChangeDekUnitCount(changed, 0);
+  changed.Byte(map::DekUnitCount) = image.Byte(map::DekUnitCount);
+  HeadUnit unit = HeadUnit::Front;
+  CloneFrontRear(changed, unit);
+  const int keys_end = changed.KeyTable + KeyRecordsInImage(changed) * map::KeyRecordSize;
+  const int lamps_end = changed.LampTable + LampRecordsInImage(changed) * map::LampRecordSize;
+  const int key_one = SectionsOf(changed.SizeClass).key_table;
+  for (int i = 0; i < static_cast<int>(image.bytes.size()); ++i) {
+    const bool keys = i >= changed.KeyTable && i < keys_end;
+    const bool lamps = i >= changed.LampTable && i < lamps_end;
+    const bool unit_bytes =
+        i == map::UnitType || (i >= key_one && i < key_one + map::KeyRecordSize);
+    if (!keys && !lamps && !unit_bytes) FUZZ_CHECK(changed.bytes[i] == image.bytes[i]);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ImageHeaderMatchesLayout(image);
   (void)KeypadHasStatusOrMessage(image);
   CheckNames(image);
+  CheckDekPortsAndClone(image);
   for (HeadUnit unit : {HeadUnit::Front, HeadUnit::Rear}) {
     host::Host& host = fuzz.Reset();
     PrintControlHead(host, image, unit);

@@ -11,8 +11,8 @@
 #include "common/files/screen_primitives.hpp"
 #include "controlhead/editors/button_functions.hpp"
 #include "controlhead/editors/control_head_drawing.hpp"
+#include "tests/controlhead/editors/head_editor_rig.hpp"
 #include "tests/controlhead/head_image_fixture.hpp"
-#include "tests/support/test_host.hpp"
 
 namespace {
 
@@ -24,30 +24,17 @@ using host::ext::Ins;
 using host::ext::Left;
 using host::ext::Right;
 
-struct Editor {
-  explicit Editor(HeadSize size) : image(BlankHead(size)) {}
-  TestHost t;
-  ControlHeadImage image;
-  bool status_message = true;
-  HeadEditorContext context{t.host, image, status_message};
+struct Editor : HeadEditorRig {
+  explicit Editor(HeadSize size) : HeadEditorRig(BlankHead(size)) { status_message = true; }
 
   // True when the editor left (N with every rule met).
-  bool Keypad() {
-    return t.RunScript([&] { RunKeypadEditor(context); });
-  }
-  bool Indicator() {
-    return t.RunScript([&] { RunIndicatorEditor(context); });
-  }
-  const host::TextScreen& AtKey(size_t k) const { return t.terminal.Snapshots().at(k); }
+  bool Keypad() { return Run(RunKeypadEditor); }
+  bool Indicator() { return Run(RunIndicatorEditor); }
 };
 
 // True when the row holds exactly text, blanks after it.
 bool RowIs(const host::TextScreen& s, int row, const std::string& text) {
   return s.RowText(row) == text + std::string(80 - text.size(), ' ');
-}
-
-bool Reversed(const host::TextScreen& s, int column, int row) {
-  return s.At(column, row).Foreground() == kBlack && s.At(column, row).Background() == kLightGrey;
 }
 
 TEST(KeypadEditorTest, ShowsTheDrawingTheButtonsAndTheChoices) {

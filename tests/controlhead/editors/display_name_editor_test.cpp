@@ -11,6 +11,7 @@
 
 #include "common/files/screen_primitives.hpp"
 #include "controlhead/editors/display_names.hpp"
+#include "tests/controlhead/editors/head_editor_rig.hpp"
 #include "tests/controlhead/head_image_fixture.hpp"
 #include "tests/support/test_host.hpp"
 
@@ -52,10 +53,6 @@ struct Names {
 // True when the row holds exactly text, blanks after it.
 bool RowIs(const host::TextScreen& s, int row, const std::string& text) {
   return s.RowText(row) == text + std::string(80 - text.size(), ' ');
-}
-
-bool Reversed(const host::TextScreen& s, int column, int row) {
-  return s.At(column, row).Foreground() == kBlack && s.At(column, row).Background() == kLightGrey;
 }
 
 std::string Message(const host::TextScreen& s) {

@@ -11,8 +11,10 @@
 
 #include "common/files/help_viewer.hpp"
 #include "controlhead/editors/button_editors.hpp"
+#include "controlhead/editors/dek_editor.hpp"
 #include "controlhead/editors/display_name_editor.hpp"
 #include "controlhead/editors/display_names.hpp"
+#include "controlhead/editors/vip_editor.hpp"
 #include "host/dos_files.hpp"
 #include "tests/controlhead/head_image_fixture.hpp"
 #include "tests/support/test_host.hpp"
@@ -24,8 +26,9 @@ struct Case {
   const char* keys;  // up to and including H
   const char* file;  // as stored in the assets
   int section;
-  int legend_row;  // the first row of the screen's own legend
-  const char* legend;
+  int legend_row;      // the first row of the screen's own legend
+  const char* legend;  // nullptr: none, the section may reach row 24
+  bool status_on_keypad = false;
 };
 
 const Case kCases[] = {
@@ -34,6 +37,10 @@ const Case kCases[] = {
     {"name counts", "H", "KHNAMES.HLP", 1, 20, "Increment selected value"},
     {"name categories", "NH", "KHNAMES.HLP", 2, 22, "Move cursor up"},
     {"name list", "N2NH", "KHNAMES.HLP", 3, 20, "Edit selected value"},
+    {"dek count", "H", "KHENTRY.HLP", 1, 25, nullptr},
+    {"dek buttons", "1H", "KHENTRY.HLP", 2, 19, "Move button cursor up"},
+    {"dek refusal", "1H", "KHENTRY.HLP", 3, 25, nullptr, true},
+    {"ports", "H", "KHPORTS.HLP", 1, 20, "Edit selected value"},
 };
 
 TEST(EditorHelpTest, EachScreenShowsItsShippedSectionAboveItsLegend) {
@@ -56,7 +63,7 @@ TEST(EditorHelpTest, EachScreenShowsItsShippedSectionAboveItsLegend) {
     DisplayNames names = ReadDisplayNames(image);
     names.counts[ModeNames] = 1;
     PackNames(image, names);
-    bool status_message = false;
+    bool status_message = c.status_on_keypad;
     HeadEditorContext context{t.host, image, status_message};
     t.terminal.Type(c.keys).Type("N");
     const std::string name = c.name;
@@ -65,6 +72,10 @@ TEST(EditorHelpTest, EachScreenShowsItsShippedSectionAboveItsLegend) {
         RunKeypadEditor(context);
       } else if (name == "indicator") {
         RunIndicatorEditor(context);
+      } else if (name.rfind("dek", 0) == 0) {
+        RunDekEditor(context);
+      } else if (name == "ports") {
+        RunVipEditor(context);
       } else {
         RunDisplayNames(context);
       }
@@ -73,7 +84,9 @@ TEST(EditorHelpTest, EachScreenShowsItsShippedSectionAboveItsLegend) {
     for (size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(Trim(help.RowText(4 + static_cast<int>(i))), Trim(lines[i])) << c.name << " " << i;
     }
-    EXPECT_NE(help.RowText(c.legend_row).find(c.legend), std::string::npos) << c.name;
+    if (c.legend != nullptr) {
+      EXPECT_NE(help.RowText(c.legend_row).find(c.legend), std::string::npos) << c.name;
+    }
     EXPECT_NE(help.RowText(1).find("Press  N  to return to"), std::string::npos) << c.name;
   }
 }

@@ -136,6 +136,20 @@ TEST_F(HeadOutputTest, PrintOutWritesTheReportOrRefusesWithoutAPrinter) {
   EXPECT_EQ(out.back(), '\f');
 }
 
+TEST_F(HeadOutputTest, PrintOutNamesTheUnitTheImageIsProgrammedInto) {
+  // A rear file loaded while the front head is selected goes to the rear
+  // head, and its printout says so.
+  TestHost t;
+  ControlHeadProgram program(t.host);
+  program.image = program_.image;
+  program.image.RadioDescription = "REAR 4";
+  program.InputMode = HeadInputMode::Load;
+  program.UnitSelection = HeadUnit::Front;
+  t.terminal.Type("OY");
+  ASSERT_TRUE(t.RunScript([&] { SelectOutput(program); }));
+  EXPECT_NE(t.printer.output.find("REAR UNIT:\r\n"), std::string::npos);
+}
+
 TEST(HeadReport, AbortStopsWithOneFormFeed) {
   TestHost t;
   ControlHeadImage image;

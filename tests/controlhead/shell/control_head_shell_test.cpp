@@ -192,16 +192,20 @@ TEST(HeadMenu, DekAndCloneOnA2KImageShowTheirRefusalOverTheMenu) {
   }
 }
 
-TEST(HeadMenu, TheButtonAndNameEditorsOpenAndReturnToTheSameItem) {
+TEST(HeadMenu, EveryEditorOpensAndReturnsToTheSameItem) {
   struct Case {
     int downs;
     const char* title;
     const char* leave;  // the keys that leave the editor
   };
   // Display names: N past the counts, N on EXIT of the category selection.
+  // DEK: 0 units. Clone: N on its exit option.
   const Case cases[] = {{0, "KEYPAD BUTTON PROGRAMMING", "N"},
                         {1, "INDICATOR BUTTON PROGRAMMING", "N"},
-                        {3, "DISPLAY NAME PROGRAMMING", "NN"}};
+                        {2, "DIRECT ENTRY KEYBOARD", "0"},
+                        {3, "DISPLAY NAME PROGRAMMING", "NN"},
+                        {4, "VEHICLE INTERFACE PORT PROGRAMMING", "N"},
+                        {6, "", "N"}};
   for (const Case& c : cases) {
     TestHost t;
     t.terminal.Type("x").Type("8");
@@ -211,21 +215,15 @@ TEST(HeadMenu, TheButtonAndNameEditorsOpenAndReturnToTheSameItem) {
     RunProgram(t);
     EXPECT_TRUE(t.terminal.Tones().empty()) << c.title;
     ASSERT_GT(t.terminal.Snapshots().size(), static_cast<size_t>(2 + c.downs)) << c.title;
-    EXPECT_TRUE(TextIs(AtKey(t, static_cast<size_t>(3 + c.downs)), 1, 1, c.title)) << c.title;
+    const host::TextScreen& opened = AtKey(t, static_cast<size_t>(3 + c.downs));
+    if (c.downs == 6) {
+      EXPECT_TRUE(TextIs(opened, 23, 3, "FRONT/REAR CONTROL HEAD (Q240)"));
+    } else {
+      EXPECT_TRUE(TextIs(opened, 1, 1, c.title)) << c.title;
+    }
     EXPECT_TRUE(IsMenu(t.Screen())) << c.title;
     EXPECT_EQ(Highlighted(t.Screen()), c.downs + 1) << c.title;
   }
-}
-
-TEST(HeadMenu, ThePortEditorNotYetBuiltBeepsAndRedrawsTheMenu) {
-  TestHost t;
-  t.terminal.Type("x").Type("8");
-  for (int i = 0; i < 4; ++i) t.terminal.Press(Down);
-  t.terminal.Type("N").Type("N");
-  RunProgram(t);
-  EXPECT_EQ(t.terminal.Tones().size(), 2u);
-  EXPECT_TRUE(IsMenu(t.Screen()));
-  EXPECT_EQ(Highlighted(t.Screen()), 5);
 }
 
 TEST(HeadMenu, HelpWithoutItsFileShowsOnlyTheFrameAndNReturns) {

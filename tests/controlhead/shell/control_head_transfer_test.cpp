@@ -121,7 +121,7 @@ TEST(HeadRead, FailuresReturnToTheInputSelectionWithTheirMessage) {
   // checksum that fits: the header is refused as a bad sum is.
   auto with_good_sum = [](std::vector<uint8_t> head) {
     ControlHeadImage image;
-    image.SizeClass = HeadSize::EightK;
+    image.SizeClass = head.size() == BusMap::kControlHeadSize2K ? HeadSize::TwoK : HeadSize::EightK;
     std::copy_n(head.begin(), BytesInUse(image), image.bytes.begin());
     LoadImagePointers(image);
     ComputeImageChecksum(image);
@@ -130,6 +130,9 @@ TEST(HeadRead, FailuresReturnToTheInputSelectionWithTheirMessage) {
   };
   std::vector<uint8_t> dek_units = Head(8192, false);
   dek_units[map::DekUnitCount] = 3;
+  // A 2K head has no DEK units: its key table ends before their ports.
+  std::vector<uint8_t> dek_unit_2k = Head(2048, false);
+  dek_unit_2k[map::DekUnitCount] = 1;
   std::vector<uint8_t> lamp_pointer = Head(8192, false);
   lamp_pointer[map::LampTablePointer] = 0x9F;
   lamp_pointer[map::LampTablePointer + 1] = 0xFF;
@@ -144,6 +147,7 @@ TEST(HeadRead, FailuresReturnToTheInputSelectionWithTheirMessage) {
       {Head(2048, false), false, "Serial Bus Failure. Power fault."},
       {bad_sum, true, "Bad check sum. Can not enter data."},
       {with_good_sum(dek_units), true, "Bad check sum. Can not enter data."},
+      {with_good_sum(dek_unit_2k), true, "Bad check sum. Can not enter data."},
       {with_good_sum(lamp_pointer), true, "Bad check sum. Can not enter data."},
       {Head(2048, false), true, "Bad check sum. Can not enter data.", 0x300},
   };
@@ -288,6 +292,53 @@ TEST(HeadProgram, FailuresBringTheOutputSelectionBack) {
     EXPECT_NE(rig.t.Row(25).find(c.message), std::string::npos) << rig.t.Row(25);
     EXPECT_TRUE(rig.t.ScreenContains(" CONTROL UNIT EEPROM PROGRAMMER  "));
     EXPECT_TRUE(rig.PortsClosed());
+  }
+}
+
+// A load keeps the unit selected, but the programming goes to the head the
+// loaded image was made for.
+TEST(HeadProgram, AfterALoadTheImagesUnitTypeChoosesTheHead) {
+  struct Case {
+    const char* name;
+    HeadInputMode input;
+    HeadUnit selected;
+    uint8_t unit_type;
+    HeadUnit programmed;
+  };
+  const Case cases[] = {
+      {"rear file after front", HeadInputMode::Load, HeadUnit::Front, 6, HeadUnit::Rear},
+      {"front file after rear", HeadInputMode::Load, HeadUnit::Rear, 5, HeadUnit::Front},
+      {"front file after front", HeadInputMode::Load, HeadUnit::Front, 5, HeadUnit::Front},
+      {"file of neither type", HeadInputMode::Load, HeadUnit::Rear, 9, HeadUnit::Rear},
+      {"rear image read from the front head", HeadInputMode::Read, HeadUnit::Front, 6,
+       HeadUnit::Front},
+      {"created", HeadInputMode::Create, HeadUnit::Rear, 6, HeadUnit::Rear},
+  };
+  for (const Case& c : cases) {
+    HeadRig rig(Head(8192, false), Head(8192, true));
+    ControlHeadProgram& program = *rig.program;
+    CreateBlankImage(program.image, HeadSize::EightK, HeadUnit::Front);
+    SetSizeLayout(program.image, HeadSize::EightK);
+    LoadImagePointers(program.image);
+    program.image.Byte(map::UnitType) = c.unit_type;
+    program.InputMode = c.input;
+    program.UnitSelection = c.selected;
+    EXPECT_EQ(ProgrammingUnit(program), c.programmed) << c.name;
+    rig.t.terminal.RecordPresented(true);
+    rig.t.terminal.Type("P").Type(" ").Type(" ");
+    ASSERT_TRUE(rig.t.RunScript([&] { SelectOutput(program); })) << c.name;
+    const bool rear = c.programmed == HeadUnit::Rear;
+    EXPECT_EQ(rig.Rear().Log().writes > 0, rear) << c.name;
+    EXPECT_EQ(rig.Front().Log().writes > 0, !rear) << c.name;
+    EXPECT_EQ(program.UnitSelection, c.selected) << c.name;
+    // The titles name the unit.
+    const auto& shown = rig.t.terminal.Presented();
+    const std::string title =
+        rear ? " PROGRAMMING REAR CONTROL HEAD EEPROM" : "   PROGRAMMING CONTROL HEAD EEPROM";
+    const bool titled = std::any_of(shown.begin(), shown.end(), [&](const auto& s) {
+      return s.TextAt(21, 12, static_cast<int>(title.size())) == title;
+    });
+    EXPECT_TRUE(titled) << c.name;
   }
 }
 

@@ -550,14 +550,14 @@ TEST_F(UserModeEditorTest, OptionPageCursorSkipsTheHeadings) {
 }
 
 TEST_F(UserModeEditorTest, OptionPageRowsDoNotChange) {
-  // A row that reads N/A stays silently; a slaved row whose stepping is not
-  // yet part of the program (the DTMF unit call) keeps its value and beeps.
+  // A row that reads N/A stays silently; the DTMF unit call row, stepped
+  // there and back, is where it was, and nothing else moved.
   PttAnd1200AndDtmf(plug, options);
   const CodePlug before = plug;
   Run("NN" + kIncrement + Times(4, kDown) + kIncrement + kDecrement + "Q");
   EXPECT_EQ(plug.image, before.image);
   EXPECT_EQ(plug.SignallingBoardImage, before.SignallingBoardImage);
-  EXPECT_EQ(t.terminal.BeepCount(), 2u);
+  EXPECT_EQ(t.terminal.BeepCount(), 0u);
   EXPECT_EQ(Last().TextAt(kSlavedValueColumn, RowOf(9), 5), " ON  ");
 }
 

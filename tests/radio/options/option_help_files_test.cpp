@@ -30,7 +30,7 @@ TEST(OptionHelpFiles, EverySectionFitsThePanel) {
       {"STINFO.HLP", 3},  {"BSINFO.HLP", 7},  {"FFINFO.HLP", 10}, {"DAINFO.HLP", 12},
       {"DBINFO.HLP", 6},  {"DDINFO.HLP", 7},  {"DCINFO.HLP", 3},  {"KVAENC1.HLP", 14},
       {"KVAENC2.HLP", 2}, {"VRINFO.HLP", 10}, {"VSINFO.HLP", 6},  {"M2INFO.HLP", 31},
-      {"SSINFO.HLP", 25},
+      {"SSINFO.HLP", 25}, {"PHINFO.HLP", 3},  {"DTINFO.HLP", 13},
   };
   host::DosFiles dos;
   for (const File& f : files) {

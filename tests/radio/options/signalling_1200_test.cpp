@@ -487,6 +487,8 @@ TEST_F(Signalling1200Test, HelpShowsTheItemsSectionWithTheReturnLine) {
       {Kind::Vkd1200, "N8H", "STS/MSG MODE", RowOf(5)},
       {Kind::Vkd1200, "NN2222H", "NUMBER OF UNIT NAMES", RowOf(5)},
       {Kind::Vkd1200, "NN8H", "LIGHTS DURATION", RowOf(14)},
+      // One unit name opens the memory list: its one section, entry 1 on row 7.
+      {Kind::Vkd1200, "NN22226NH", "UNIT ID #", 7},
       {Kind::SmartStatus, "222H", "SYSTEM DELAY", RowOf(4)},
       {Kind::SmartStatus, "NH", "STATUS", RowOf(1)},
       {Kind::SmartStatus, "NNH", "UNIT PAGE DECODER", RowOf(1)},

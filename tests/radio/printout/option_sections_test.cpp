@@ -734,6 +734,24 @@ TEST_F(DataReportTest, AdvancedEncryptionPrintsItsKeysAndEveryModesSettings) {
   EXPECT_EQ(first[8], "MYSTRALINE OFF TRANSMIT             |     CLEAR");
 }
 
+// A stored bitmap with a stray bit on the second slot of an indexing key
+// (bits 0 and 1, five slots: key 1 at slots 0-1, keys 2 to 4 at slots 2, 3
+// and 4). The mode screen stores the table tidied before it names a mode's
+// default key, so slot 3 is key 3 there; the report names the same key.
+TEST_F(DataReportTest, AdvancedModeDefaultKeyIsTheKeyTheModeScreenShows) {
+  Blank(kSize2K, 8, 2, 2);
+  options.AdvancedEncryption.value = true;
+  ApplyOptions();
+  plug.EncryptionBoardImage[map::AdvancedKeyCountByte] = 0x04;
+  SetIndexingBitmap(plug, 0x0003);
+  WriteAdvancedModeValue(plug, 1, {ReadAdvancedModeValue(plug, 1).flags, 3});
+  ASSERT_TRUE(Print());
+  const std::vector<std::string> mode1 =
+      SectionLines(Lines(), "\fADVANCED VOXSHROUD USER MODE INFO   |     MODE 1", 59);
+  ASSERT_EQ(mode1.size(), 11u);
+  EXPECT_EQ(mode1[4], "NON-MYSTRALINE DEFAULT KEY          |     KEY  3");
+}
+
 // Which option sections print: in the report's order, each on a new page;
 // with both basic and full-featured encryption neither of them, nor the
 // advanced one.

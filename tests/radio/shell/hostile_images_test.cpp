@@ -223,7 +223,8 @@ KeyScript RadioWayOut(const host::TextScreen& s) {
   // (and, when what was typed is refused, a 1 and Enter) ends it first, and
   // on the screen itself those keys only move the cursor.
   if (s.TextAt(65, 1, 11) == "H  for help") return KeyScript("\r1\rN");
-  // The 1200-series screens ("H for Help"): the same, except that the
+  // The screens with "H for Help" (single tone, DTMF, the 1200-series):
+  // the same (a DTMF digit string entry takes the 1 too), except that the
   // VKD1200 page screen refuses N while fleet and group mode are equal and
   // then stands on fleet mode; the fleet/group call above it is stepped on
   // towards DISABLED, which frees both modes.
@@ -249,7 +250,7 @@ const KeyScript kLoad = kLoadOnly + kConfirmConfiguration;
 const KeyScript kRead = kReadOnly + kConfirmConfiguration;
 
 // The SYSTEM MENU lines whose option screens are built.
-constexpr int kOptionScreenLines[] = {3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
+constexpr int kOptionScreenLines[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
 // Runs SYSTEM MENU line n.
 KeyScript Line(int n) {

@@ -202,10 +202,11 @@ TEST_F(ConfigurationShellTest, TheChosenOptionsOpenTheirMenuLines) {
       "6"
       "NY";
   // Then every option line (3 to 14) and line 16 with N; the siren and
-  // public address lines open their screens, left with N again, and Q
-  // leaves the option mode editor that line 16 opens.
+  // public address lines open their screens, left with N again, the DTMF
+  // line its two screens (all its functions are selected), and Q leaves the
+  // option mode editor that line 16 opens.
   keys += "22";
-  const std::vector<int> screens = {3, 4};
+  const std::vector<int> screens = {3, 4, 10};
   std::vector<size_t> opened;  // the key request on each opened screen
   std::vector<size_t> after;   // the key request after each line's N
   size_t option_modes = 0;     // the key request on the option mode screen
@@ -217,7 +218,7 @@ TEST_F(ConfigurationShellTest, TheChosenOptionsOpenTheirMenuLines) {
     keys += "N";
     if (std::find(screens.begin(), screens.end(), line) != screens.end()) {
       opened.push_back(keys.size());
-      keys += "N";
+      keys += line == 10 ? "NN" : "N";
     } else if (line == 16) {
       option_modes = keys.size();
       keys += "Q";
@@ -231,6 +232,8 @@ TEST_F(ConfigurationShellTest, TheChosenOptionsOpenTheirMenuLines) {
   ASSERT_GT(snaps.size(), after.back());
   EXPECT_EQ(snaps[opened.at(0)].TextAt(1, 1, 17), "SIREN PROGRAMMING");
   EXPECT_EQ(snaps[opened.at(1)].TextAt(1, 1, 26), "PUBLIC ADDRESS PROGRAMMING");
+  EXPECT_EQ(snaps[opened.at(2)].TextAt(1, 1, 26), "DTMF UNIT CALL / TELEPHONE");
+  EXPECT_EQ(snaps[opened.at(2) + 1].TextAt(15, 8, 20), " DECODER MUTING TYPE");
   EXPECT_EQ(snaps[option_modes].TextAt(30, 1, 15), "OPTION MODE : 1");
   const std::vector<int> open = {3, 4, 10, 16};
   size_t k = 0;
