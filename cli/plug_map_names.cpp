@@ -74,8 +74,16 @@ constexpr SectionPosition kSectionPositions[] = {
     {map::PttIdSection, {"PttIdFleetPos", map::PttIdFleetPos, 1}},
     {map::PttIdSection, {"PttIdGroupPos", map::PttIdGroupPos, 1}},
     {map::PttIdSection, {"PttIdUnitPos", map::PttIdUnitPos, 2}},
+    {map::SignallingSection, {"SignallingKindPos", map::SignallingKindPos, 1}},
+    {map::DtmfSection, {"DtmfGroupPos", map::DtmfGroupPos, 1}},
+    {map::DtmfSection, {"DtmfUnitPos", map::DtmfUnitPos, 2}},
+    {map::DtmfSection, {"DtmfConnectPos", map::DtmfConnectPos, 2}},
+    {map::DtmfSection, {"DtmfDigitTimePos", map::DtmfDigitTimePos, 1}},
     {map::DtmfSection, {"DtmfOwnerPos", map::DtmfOwnerPos, 1}},
     {map::DtmfSection, {"DtmfFunctionsPos", map::DtmfFunctionsPos, 1}},
+    {map::DtmfSection, {"DtmfDisconnectPos", map::DtmfDisconnectPos, 2}},
+    {map::DtmfSection, {"DtmfDelayPos", map::DtmfDelayPos, 1}},
+    {map::DtmfSection, {"DtmfAlarmPos", map::DtmfAlarmPos, 1}},
     {map::RepeaterSection, {"RepeaterSwitchesPos", map::RepeaterSwitchesPos, 1}},
     {map::RepeaterSection, {"RepeaterSteeringPos", map::RepeaterSteeringPos, 1}},
     {map::RepeaterSection, {"RepeaterTimerPos", map::RepeaterTimerPos, 1}},
@@ -104,8 +112,31 @@ constexpr MapEntry kModeRecord[] = {
 };
 
 constexpr MapEntry kSignallingBoard[] = {
+    {"BoardFleetPos", map::BoardFleetPos, 1},
+    {"BoardGroupPos", map::BoardGroupPos, 1},
+    {"BoardUnitPos", map::BoardUnitPos, 2},
     {"BoardOwnerPos", map::BoardOwnerPos, 1},
+    {"BoardDelayPos", map::BoardDelayPos, 1},
+    {"BoardSpareBcdPos", map::BoardSpareBcdPos, 4},
+    {"BoardAccessTonePos", map::BoardAccessTonePos, 1},
     {"BoardPttIdPos", map::BoardPttIdPos, 1},
+    {"BoardEmergencyPos", map::BoardEmergencyPos, 1},
+    {"BoardEmergencyModePos", map::BoardEmergencyModePos, 1},
+    {"BoardStatusPos", map::BoardStatusPos, 1},
+    {"BoardStatusModePos", map::BoardStatusModePos, 1},
+    {"BoardStatusCountPos", map::BoardStatusCountPos, 1},
+    {"BoardMessageCountPos", map::BoardMessageCountPos, 1},
+    {"BoardCallPos", map::BoardCallPos, 1},
+    {"BoardDecodePos", map::BoardDecodePos, 1},
+    {"BoardMutingPos", map::BoardMutingPos, 1},
+    {"BoardHornTimePos", map::BoardHornTimePos, 1},
+    {"BoardLightsTimePos", map::BoardLightsTimePos, 1},
+    {"BoardUnitNamesPos", map::BoardUnitNamesPos, 1},
+    {"BoardFleetModePos", map::BoardFleetModePos, 1},
+    {"BoardGroupModePos", map::BoardGroupModePos, 1},
+    {"BoardSmartStatusPos", map::BoardSmartStatusPos, 1},
+    {"BoardSmartCountPos", map::BoardSmartCountPos, 1},
+    {"BoardMemoryListPos", map::BoardMemoryListPos, kSignallingBoardSize - map::BoardMemoryListPos},
 };
 
 constexpr MapEntry kEncryptionBoard[] = {
@@ -136,16 +167,20 @@ std::string BoardName(std::string_view board, const MapEntry* entry, int offset)
   return name;
 }
 
+// A section byte with every name its position has (the 600-series and
+// the 1200-series read the signalling section's second byte each in their
+// own way).
 std::string SectionByteName(const MapSection& section, int offset) {
   const int k = offset - section.offset;
-  std::string name = Within(section.name, k);
+  std::string names;
   for (const SectionPosition& position : kSectionPositions) {
     const MapEntry& entry = position.entry;
     if (position.section == section.offset && k >= entry.offset && k < entry.offset + entry.width) {
-      return name + " (" + Within(entry.name, k - entry.offset) + ")";
+      names += (names.empty() ? "" : " / ") + Within(entry.name, k - entry.offset);
     }
   }
-  return name;
+  const std::string name = Within(section.name, k);
+  return names.empty() ? name : name + " (" + names + ")";
 }
 
 }  // namespace
