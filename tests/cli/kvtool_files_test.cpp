@@ -19,6 +19,7 @@
 #include "radio/shell/demo_radio.hpp"
 #include "tests/cli/json_value.hpp"
 #include "tests/cli/kvtool_fixture.hpp"
+#include "tests/support/code_plugs.hpp"
 #include "tests/support/test_host.hpp"
 
 namespace map = CodePlugMap;
@@ -26,24 +27,11 @@ namespace map = CodePlugMap;
 namespace {
 
 const CodeTables& Codes() {
-  static const CodeTables tables = [] {
-    CodeTables t;
-    BuildCodeTables(t);
-    return t;
-  }();
-  return tables;
+  return SharedCodeTables();
 }
 
-// A blank 2K code plug of the band, as the system configuration leaves it.
 CodePlug BlankPlug(uint16_t band) {
-  CodePlug plug;
-  ClearCodePlug(plug);
-  BlankCodePlug(plug, kSize2K);
-  SetModeLimits(plug, kSize2K);
-  TakeWorkingCopies(plug);
-  plug.BandIndex = band;
-  StoreChecksum(plug);
-  return plug;
+  return BlankBandPlug(kSize2K, band);
 }
 
 void SetMhz(CodePlug& plug, int mode, int field, const char* mhz) {

@@ -13,27 +13,18 @@
 #include "radio/model/mode_table.hpp"
 #include "radio/shell/demo_radio.hpp"
 #include "tests/fuzz/fuzz_target.hpp"
+#include "tests/support/code_plugs.hpp"
 
 namespace map = CodePlugMap;
 
 namespace {
 
 const CodeTables& Codes() {
-  static const CodeTables tables = [] {
-    CodeTables t;
-    BuildCodeTables(t);
-    return t;
-  }();
-  return tables;
+  return SharedCodeTables();
 }
 
 CodePlug LowBandPlug() {
-  CodePlug plug;
-  ClearCodePlug(plug);
-  BlankCodePlug(plug, kSize2K);
-  SetModeLimits(plug, kSize2K);
-  TakeWorkingCopies(plug);
-  plug.BandIndex = 1;
+  CodePlug plug = BlankBandPlug(kSize2K, 1);
   // Basic encryption: the receive spur test applies.
   plug.Byte(map::EncryptionSection) = 0x80;
   const FrequencyField field = *EncodeFrequency(plug, Direction::Transmit, Mhz("29.7"));
