@@ -176,7 +176,13 @@ std::string SlavedRowValue(const CodePlug& plug, const InstalledOptions& options
   const std::optional<SlavedRowField> field = SlavedRowFieldOf(plug, options, row);
   if (!field) return std::string(kNotApplicable);
   const int value = ReadSlavedField(plug, mode, field->owner, field->k, field->width);
-  return std::string(RowAt(row)->texts[static_cast<size_t>(value & 3)]);
+  return std::string(SlavedRowText(row, value));
+}
+
+std::string_view SlavedRowText(int row, int value) {
+  const SlavedRow* r = RowAt(row);
+  if (r == nullptr || r->field == nullptr) return {};
+  return r->texts[static_cast<size_t>(value & 3)];
 }
 
 SlavedRowChange ChangeSlavedRow(CodePlug& plug, const InstalledOptions& options, int row, int mode,

@@ -41,6 +41,10 @@ std::optional<SlavedRowField> SlavedRowFieldOf(const CodePlug& plug,
 std::string SlavedRowValue(const CodePlug& plug, const InstalledOptions& options, int row,
                            int mode);
 
+// The text a value row shows for a stored value (0 to 3), whether or not
+// the row applies now; empty for a heading.
+std::string_view SlavedRowText(int row, int value);
+
 enum class SlavedRowChange {
   NotApplicable,  // the row reads " N/A ": nothing changes
   Changed,

@@ -543,13 +543,15 @@ void DtmfEditor(OptionContext& context) {
   FunctionScreen(context).Run();
 
   // A slaving flag and the field it stands for may disagree in an image
-  // from elsewhere (SlavedBitCounter::Found): the owner bits count from the
-  // top, unit call's one above telephone's two.
+  // from elsewhere (SlavedBitCounter::Found). The fields go by the number of
+  // owner bits, unit call's one above telephone's two: one bit is unit
+  // call's, two telephone's, three both. A field without its flag is then
+  // freed on leaving instead of staying owned by neither setting.
   const int owned = std::popcount(OwnerByte(plug, SlavedOwner::Dtmf));
   const bool unit_flag = Has(first, kUnitCallSlaved);
   const bool telephone_flag = Has(first, kTelephoneSlaved);
-  const bool telephone_owned = telephone_flag && owned >= kTelephoneWidth;
-  const bool unit_owned = unit_flag && owned >= 1 && !(telephone_owned && owned == kTelephoneWidth);
+  const bool telephone_owned = owned >= kTelephoneWidth;
+  const bool unit_owned = owned == kUnitCallWidth || owned >= kUnitCallWidth + kTelephoneWidth;
   DtmfVisit visit{false, false, SlavedBitCounter(plug), {}, {}};
   visit.muting_interlock = muting_interlock;
   visit.unit_call = visit.counter.Found(kUnitCallWidth, unit_flag, unit_owned);

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "common/files/item_list.hpp"
+#include "radio/editors/mode_slaved_rows.hpp"
+#include "radio/model/slaved_bits.hpp"
 #include "radio/options/dtmf_screens.hpp"
 #include "radio/printout/report_sections.hpp"
 
@@ -56,6 +58,14 @@ std::string SystemDelayText(int code) {
   const std::string hundredths = std::to_string(ms / 10);
   return hundredths.substr(0, hundredths.size() - 2) + "." +
          hundredths.substr(hundredths.size() - 2) + " sec. ";
+}
+
+// A mode's value of a slaved field in the words of its option page row.
+// Read from the field itself: a function deselected keeps its mode slaving
+// and its field, where the option page row reads N/A.
+std::string ModeValue(const CodePlug& plug, int row, int k, int width, int mode) {
+  return WithoutOuterBlanks(
+      SlavedRowText(row, ReadSlavedField(plug, mode, SlavedOwner::Dtmf, k, width)));
 }
 
 std::string DurationText(int seconds) {
@@ -133,14 +143,17 @@ void PrintDtmfSection(ReportWriter& out, const ReportSource& source) {
     PrintSlavedTable(
         out, source, kTableTitle, "DTMF UNIT CALL MODE SLAVING INFORMATION",
         [&](int mode, bool right) {
-          const std::string value = SlavedRowReportValue(source, kUnitCallRow, mode);
+          const std::string value = ModeValue(plug, kUnitCallRow, 1, 1, mode);
           return right && value == "ON" ? std::string("ON ") : value;
         },
         kDtmfSlavedTable);
   }
   if (flags & kTelephoneSlaved) {
     out.FormFeed();
-    PrintSlavedRowTable(out, source, kTableTitle, "TELEPHONE INTERCONNECT MODE SLAVING INFORMATION",
-                        kTelephoneRow, kDtmfSlavedTable);
+    const int k = DtmfTelephoneFieldK(plug);
+    PrintSlavedTable(
+        out, source, kTableTitle, "TELEPHONE INTERCONNECT MODE SLAVING INFORMATION",
+        [&](int mode, bool /*right*/) { return ModeValue(plug, kTelephoneRow, k, 2, mode); },
+        kDtmfSlavedTable);
   }
 }

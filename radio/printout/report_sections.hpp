@@ -61,6 +61,8 @@ inline constexpr int kSignallingSlavedRow = 7;
 // The user mode editor's option page row `row` for the mode, as the page
 // decodes it, without the blanks around it on the screen.
 std::string SlavedRowReportValue(const ReportSource& source, int row, int mode);
+// The text without its leading and trailing blanks.
+std::string WithoutOuterBlanks(std::string_view text);
 // The table of an option page row's values.
 void PrintSlavedRowTable(ReportWriter& out, const ReportSource& source, std::string_view title,
                          std::string_view table_title, int row,

@@ -39,10 +39,13 @@ void PrintSlavedTable(ReportWriter& out, const ReportSource& source, std::string
 }
 
 std::string SlavedRowReportValue(const ReportSource& source, int row, int mode) {
-  const std::string text = SlavedRowValue(source.plug, source.options, row, mode);
+  return WithoutOuterBlanks(SlavedRowValue(source.plug, source.options, row, mode));
+}
+
+std::string WithoutOuterBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 void PrintSlavedRowTable(ReportWriter& out, const ReportSource& source, std::string_view title,

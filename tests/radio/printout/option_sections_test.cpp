@@ -685,6 +685,33 @@ TEST_F(DataReportTest, DtmfAndSignallingTablesFollowTheirSections) {
   EXPECT_EQ(*(ptt + 5), "   2   |    ON                         |  34  |    OFF");
 }
 
+// Deselecting unit call or telephone keeps the mode slaving and its field:
+// the tables still print every mode's stored value.
+TEST_F(DataReportTest, DtmfTablesPrintTheFieldsOfDeselectedFunctions) {
+  Blank(kSize8K, 8, 34, 34);
+  options.DtmfTelephone.value = true;
+  ApplyOptions();
+  plug.Byte(map::DtmfSection) |= 0x03;
+  plug.Byte(map::DtmfSection + map::DtmfFunctionsPos) = 0x08;  // nothing selected
+  InsertOwnedField(plug, SlavedOwner::Dtmf, 2, AppendOnTopPosition(plug));
+  InsertOwnedField(plug, SlavedOwner::Dtmf, 1, AppendOnTopPosition(plug));
+  ASSERT_TRUE(WriteSlavedField(plug, 33, SlavedOwner::Dtmf, 1, 1, 1));
+  ASSERT_TRUE(WriteSlavedField(plug, 1, SlavedOwner::Dtmf, 3, 2, 2));
+  ASSERT_TRUE(Print());
+  const std::vector<std::string> lines = Lines();
+
+  const auto unit_call =
+      std::find(lines.begin(), lines.end(), "DTMF UNIT CALL MODE SLAVING INFORMATION");
+  ASSERT_NE(unit_call, lines.end());
+  ASSERT_GE(lines.end() - unit_call, 6);
+  EXPECT_EQ(*(unit_call + 4), "    1   |    OFF                         |   33   |    ON ");
+  const auto telephone =
+      std::find(lines.begin(), lines.end(), "TELEPHONE INTERCONNECT MODE SLAVING INFORMATION");
+  ASSERT_NE(telephone, lines.end());
+  ASSERT_GE(lines.end() - telephone, 6);
+  EXPECT_EQ(*(telephone + 4), "    1   |    RX                          |   33   |    OFF");
+}
+
 // The multikey page straight after the advanced section, from the stored
 // key table: keys 1 and 3 indexing, key 2 not (slots 0-1, 2, 3-4), one
 // MYSTRALINE key. Then the user modes four to a page, after a form feed.
