@@ -139,6 +139,10 @@ int Show(ToolEnvironment& env, const ToolOptions& options, const CodeTables& cod
   if (const ToolExit loaded = LoadToolFile(options.file, image, error); loaded != ToolExit::Done) {
     return FailTool(env, options, loaded, error);
   }
+  if (!image.head && options.head) {
+    return FailTool(env, options, ToolExit::Usage,
+                    options.file + " is a radio file: --head does not apply");
+  }
   const std::string printed = PrintedReport(image, options, codes);
   const std::string report = options.raw ? printed : PlainReport(printed);
   if (options.json) {

@@ -216,13 +216,14 @@ std::string CheckCommand(const ToolOptions& options, const std::vector<std::stri
       if (options.output.empty()) return "import needs -o NEW";
       return {};
     case ToolCommand::Diff:
-      if (!options.ports.empty() || options.program.simulate) {
-        if (files.size() != 1) return "diff with --port takes one data file";
-        if (options.ports.size() > 1) return "diff takes one --port";
-        return CheckPorts(options, name);
+      // Two files need no port (--simulate from the options file aside).
+      if (files.size() == 2 && options.ports.empty()) return {};
+      if (files.size() != 1) {
+        return options.ports.empty() ? "diff takes two data files (or one and --port DEV)"
+                                     : "diff with --port takes one data file";
       }
-      if (files.size() != 2) return "diff takes two data files (or one and --port DEV)";
-      return {};
+      if (options.ports.size() > 1) return "diff takes one --port";
+      return CheckPorts(options, name);
     case ToolCommand::None:
       break;
   }

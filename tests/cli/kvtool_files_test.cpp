@@ -393,6 +393,9 @@ TEST_F(KvtoolFiles, DiffNamesTheFieldsThatDifferAndTheBytesNoFieldShows) {
       std::string::npos)
       << bytes;
 
+  // Two files need no port, simulated or not.
+  EXPECT_EQ(tool.Run({"diff", File("A.KVD"), File("B.KVD"), "--simulate"}), 4);
+  EXPECT_TRUE(tool.opened.empty());
   EXPECT_EQ(tool.Run({"diff", File("A.KVD"), File("A.KVD")}), 0);
   EXPECT_NE(tool.out.str().find("no differences"), std::string::npos);
 
@@ -554,6 +557,10 @@ TEST_F(KvtoolFiles, FilesTheProgramsRefuseAndControlHeadFilesWhereRadioFilesBelo
        1,
        "NONE.CSV"},
       {"DiffHead", {"diff", File("GOOD.KVD"), File("HEAD.KHD")}, 2, "control head file"},
+      {"ShowRadioForAHead",
+       {"show", File("GOOD.KVD"), "--head", "rear"},
+       2,
+       "is a radio file: --head does not apply"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
