@@ -154,9 +154,9 @@ const OptionSpec* FindSpec(std::string_view name) {
 
 // Applies an option given as `shown` (how the user wrote its name); returns
 // an error text, empty when accepted.
-std::string Apply(const OptionSpec& spec, const std::string& shown, const std::string& value,
+std::string Apply(const OptionSpec& option, const std::string& shown, const std::string& value,
                   ProgramOptions& options) {
-  if (std::string err = spec.apply(options, value); !err.empty()) {
+  if (std::string err = option.apply(options, value); !err.empty()) {
     return "option '" + shown + "': " + err;
   }
   return {};
@@ -193,17 +193,17 @@ std::string ParseOptionsLine(std::string_view line, ProgramOptions& options) {
     return "expected 'name = value' or a name alone, not '" + std::string(line) + "'";
   }
   const std::string shown(name);
-  const OptionSpec* spec = FindSpec(name);
-  if (spec == nullptr) return "unknown option '" + shown + "'";
-  if (spec->where == Where::CommandLineOnly) {
+  const OptionSpec* option = FindSpec(name);
+  if (option == nullptr) return "unknown option '" + shown + "'";
+  if (option->where == Where::CommandLineOnly) {
     return "option '" + shown + "' belongs on the command line only";
   }
-  if (!spec->argument.empty() && !has_value) {
-    return "option '" + shown + "' needs a value ('" + shown + " = " + std::string(spec->argument) +
+  if (!option->argument.empty() && !has_value) {
+    return "option '" + shown + "' needs a value ('" + shown + " = " + std::string(option->argument) +
            "')";
   }
-  if (spec->argument.empty() && has_value) return "option '" + shown + "' takes no value";
-  return Apply(*spec, shown, value, options);
+  if (option->argument.empty() && has_value) return "option '" + shown + "' takes no value";
+  return Apply(*option, shown, value, options);
 }
 
 }  // namespace
@@ -329,11 +329,11 @@ ParseResult ReadProgramOptions(int argc, const char* const* argv, const std::str
 
 namespace {
 
-std::string HelpLine(const OptionSpec& spec) {
-  std::string left = "  --" + std::string(spec.name);
-  if (!spec.argument.empty()) left += " " + std::string(spec.argument);
+std::string HelpLine(const OptionSpec& option) {
+  std::string left = "  --" + std::string(option.name);
+  if (!option.argument.empty()) left += " " + std::string(option.argument);
   if (left.size() < 28) left.resize(28, ' ');
-  return left + " " + std::string(spec.help) + "\n";
+  return left + " " + std::string(option.help) + "\n";
 }
 
 }  // namespace
@@ -358,9 +358,9 @@ std::string CommandLineHelp(const std::string& program, const std::string& optio
 }
 
 bool FindProgramOption(std::string_view name, bool& takes_value) {
-  const OptionSpec* spec = FindSpec(name);
-  if (spec == nullptr) return false;
-  takes_value = !spec->argument.empty();
+  const OptionSpec* option = FindSpec(name);
+  if (option == nullptr) return false;
+  takes_value = !option->argument.empty();
   return true;
 }
 
