@@ -6,6 +6,7 @@
 
 #include "common/files/data_files.hpp"
 #include "common/files/help_viewer.hpp"
+#include "common/files/install_settings.hpp"
 #include "common/files/screen_primitives.hpp"
 #include "host/dos_files.hpp"
 
@@ -60,4 +61,24 @@ void PrintWorksheetScreen(host::Host& host, char data_drive, std::string_view na
   host.printer.Write(kFormFeed);
   console.Clear();
   if (!host.printer.EndJob()) ShowError(console, "Printer not ready.");
+}
+
+bool PrintReportScreen(host::Host& host, std::string& description,
+                       const std::function<void()>& print) {
+  host::Console& console = host.console;
+  if (!PrinterReady(host.printer)) {
+    ShowError(console, "Printer not ready.");
+    return false;
+  }
+  ShowError(console, " ");
+  ConfirmRadioDescription(console, description);
+  ShowPrintingScreen(console);
+  print();
+  NormalVideo(console);
+  if (!host.printer.EndJob()) {
+    console.Clear();
+    ShowError(console, "Printer not ready.");
+    return false;
+  }
+  return true;
 }

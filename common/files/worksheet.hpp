@@ -3,6 +3,8 @@
 // drive to the printer. A line that holds exactly ".PAGE" becomes a form
 // feed; every other line is printed as it stands.
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "host/host.hpp"
@@ -23,3 +25,11 @@ void PrintWorksheet(host::Host& host, char data_drive, std::string_view name,
 // screen; otherwise "Printer not ready.". The caller redraws its screen.
 void PrintWorksheetScreen(host::Host& host, char data_drive, std::string_view name,
                           MissingWorksheet missing = MissingWorksheet::ShowMessage);
+
+// O on an output selection: "Printer not ready." when the printer is not
+// ready; otherwise the radio description question, the PRINTING screen and
+// print (which checks A itself), ended as one print job. A job the printer
+// refused has printed nothing: "Printer not ready." again, so the user can
+// try once more. True when the report was printed.
+bool PrintReportScreen(host::Host& host, std::string& description,
+                       const std::function<void()>& print);

@@ -6,6 +6,7 @@
 #include "common/files/data_files.hpp"
 #include "common/files/install_settings.hpp"
 #include "common/files/screen_primitives.hpp"
+#include "common/files/worksheet.hpp"
 #include "controlhead/model/control_head_data_file.hpp"
 #include "controlhead/shell/control_head_report.hpp"
 #include "controlhead/shell/control_head_transfer.hpp"
@@ -37,24 +38,9 @@ bool Save(ControlHeadProgram& program) {
 
 // O: the report on a ready printer.
 bool PrintOut(ControlHeadProgram& program) {
-  host::Console& console = ConsoleOf(program);
-  if (!PrinterReady(program.host.printer)) {
-    ShowError(console, "Printer not ready.");
-    return false;
-  }
-  ShowError(console, " ");
-  ConfirmRadioDescription(console, program.image.RadioDescription);
-  ShowPrintingScreen(console);
-  PrintControlHead(program.host, program.image, ProgrammingUnit(program));
-  NormalVideo(console);
-  // A print command that fails has printed nothing: say so here, where the
-  // user can try again.
-  if (!program.host.printer.EndJob()) {
-    console.Clear();
-    ShowError(console, "Printer not ready.");
-    return false;
-  }
-  return true;
+  return PrintReportScreen(program.host, program.image.RadioDescription, [&] {
+    PrintControlHead(program.host, program.image, ProgrammingUnit(program));
+  });
 }
 
 HeadOutputAction ChooseAction(ControlHeadProgram& program) {

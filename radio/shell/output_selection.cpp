@@ -6,6 +6,7 @@
 #include "common/files/data_files.hpp"
 #include "common/files/install_settings.hpp"
 #include "common/files/screen_primitives.hpp"
+#include "common/files/worksheet.hpp"
 #include "common/link/eeprom_transfer.hpp"
 #include "radio/model/radio_data_file.hpp"
 #include "radio/printout/data_report.hpp"
@@ -84,26 +85,11 @@ bool Save(RadioProgram& program) {
   return !failed;
 }
 
-// The data printout of the whole code plug, under the PRINTING screen; A
-// stops it. A print command that refused the job has printed nothing:
-// that is said here, where the user can try again.
+// O: the data printout of the whole code plug; A stops it.
 bool PrintOut(RadioProgram& program) {
-  host::Console& console = ConsoleOf(program);
-  if (!PrinterReady(program.host.printer)) {
-    ShowError(console, "Printer not ready.");
-    return false;
-  }
-  ShowError(console, " ");
-  ConfirmRadioDescription(console, program.plug.RadioDescription);
-  ShowPrintingScreen(console);
-  PrintDataReport(program.host, program.plug, program.options, program.codes);
-  NormalVideo(console);
-  if (!program.host.printer.EndJob()) {
-    console.Clear();
-    ShowError(console, "Printer not ready.");
-    return false;
-  }
-  return true;
+  return PrintReportScreen(program.host, program.plug.RadioDescription, [&] {
+    PrintDataReport(program.host, program.plug, program.options, program.codes);
+  });
 }
 
 OutputAction ChooseAction(RadioProgram& program) {
